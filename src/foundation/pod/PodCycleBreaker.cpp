@@ -2,7 +2,8 @@
 
 #include <climits>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodDatabase.h"
@@ -44,21 +45,70 @@ struct Node {
     bool reachable = false;
 };
 
+// Node numbers by object, in one open-addressed table: a close numbers every
+// object, and one allocation per entry would cost more than the walk.
+class NodeNumbers {
+public:
+    explicit NodeNumbers(size_t expected) { Resize(expected * 2 + 16); }
+
+    // The number of object, given next when it has none; whether it was new.
+    std::pair<size_t, bool> Emplace(const CPodPersistent* object, size_t next)
+    {
+        if ((m_used + 1) * 2 > m_slots.size())
+            Resize(m_slots.size() * 2);
+        Slot& slot = Find(object);
+        if (slot.object == object)
+            return {slot.number, false};
+        slot = {object, next};
+        ++m_used;
+        return {next, true};
+    }
+
+private:
+    struct Slot {
+        const CPodPersistent* object = nullptr;
+        size_t number = 0;
+    };
+
+    Slot& Find(const CPodPersistent* object)
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = (reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull & mask;
+        while (m_slots[i].object && m_slots[i].object != object)
+            i = (i + 1) & mask;
+        return m_slots[i];
+    }
+
+    void Resize(size_t wanted)
+    {
+        size_t size = 16;
+        while (size < wanted)
+            size *= 2;
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(size, Slot{});
+        for (const Slot& slot : old)
+            if (slot.object)
+                Find(slot.object) = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+};
+
 } // namespace
 
 void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPersistent*>& objects)
 {
     std::vector<Node> nodes;
     nodes.reserve(objects.size());
-    std::unordered_map<const CPodPersistent*, size_t> numbers;
-    numbers.reserve(objects.size());
+    NodeNumbers numbers(objects.size());
     auto nodeOf = [&](CPodPersistent* object) {
-        auto [it, added] = numbers.emplace(object, nodes.size());
+        auto [number, added] = numbers.Emplace(object, nodes.size());
         if (added) {
             nodes.emplace_back();
             nodes.back().object = object;
         }
-        return it->second;
+        return number;
     };
     for (CPodPersistent* object : objects)
         ++nodes[nodeOf(object)].ownCounts;

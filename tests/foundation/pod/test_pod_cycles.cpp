@@ -85,8 +85,9 @@ TEST(PodCycles, ClosingLeavesExactlyWhatTheOutsideReaches)
         {
             CPodDatabase db;
             for (int i = 0; i < count; ++i) {
-                // A loose node only ever follows one of the database's, which points at it.
-                const bool loose = i > 0 && random() % 5 == 0;
+                // A loose node follows an earlier node, which points at it; some
+                // rounds are mostly loose nodes.
+                const bool loose = i > 0 && int(random() % 5) < (round % 3 == 1 ? 4 : 1);
                 nodes.push_back(CyclesNode(loose ? nullptr : &db));
                 if (loose)
                     Link(nodes[random() % i], nodes.back());
