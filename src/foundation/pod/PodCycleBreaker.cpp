@@ -2,7 +2,8 @@
 
 #include <climits>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodDatabase.h"
@@ -42,7 +43,56 @@ struct Node {
     int32_t internalCounts = 0;
     bool unknown = false;
     bool reachable = false;
-    std::vector<size_t> targets;
+};
+
+// Node numbers by object, in one open-addressed table: a close numbers every
+// object, and one allocation per entry would cost more than the walk.
+class NodeNumbers {
+public:
+    explicit NodeNumbers(size_t expected) { Resize(expected * 2 + 16); }
+
+    // The number of object, given next when it has none; whether it was new.
+    std::pair<size_t, bool> Emplace(const CPodPersistent* object, size_t next)
+    {
+        if ((m_used + 1) * 2 > m_slots.size())
+            Resize(m_slots.size() * 2);
+        Slot& slot = Find(object);
+        if (slot.object == object)
+            return {slot.number, false};
+        slot = {object, next};
+        ++m_used;
+        return {next, true};
+    }
+
+private:
+    struct Slot {
+        const CPodPersistent* object = nullptr;
+        size_t number = 0;
+    };
+
+    Slot& Find(const CPodPersistent* object)
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = (reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull & mask;
+        while (m_slots[i].object && m_slots[i].object != object)
+            i = (i + 1) & mask;
+        return m_slots[i];
+    }
+
+    void Resize(size_t wanted)
+    {
+        size_t size = 16;
+        while (size < wanted)
+            size *= 2;
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(size, Slot{});
+        for (const Slot& slot : old)
+            if (slot.object)
+                Find(slot.object) = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
 };
 
 } // namespace
@@ -50,28 +100,35 @@ struct Node {
 void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPersistent*>& objects)
 {
     std::vector<Node> nodes;
-    std::unordered_map<const CPodPersistent*, size_t> numbers;
+    nodes.reserve(objects.size());
+    NodeNumbers numbers(objects.size());
     auto nodeOf = [&](CPodPersistent* object) {
-        auto [it, added] = numbers.emplace(object, nodes.size());
+        auto [number, added] = numbers.Emplace(object, nodes.size());
         if (added) {
             nodes.emplace_back();
             nodes.back().object = object;
         }
-        return it->second;
+        return number;
     };
     for (CPodPersistent* object : objects)
         ++nodes[nodeOf(object)].ownCounts;
 
     // Every object the database's objects reach, through pointers that may lead out
-    // of the database's entries (objects held only by others).
+    // of the database's entries (objects held only by others). Nodes are walked in
+    // order, so node i's targets are targets[firstTarget[i] .. firstTarget[i + 1]).
+    std::vector<size_t> targets;
+    std::vector<size_t> firstTarget;
+    firstTarget.reserve(objects.size() + 1);
+    ReferenceWalk walk(database, false);
     for (size_t i = 0; i < nodes.size(); ++i) {
+        firstTarget.push_back(targets.size());
         // Another database's objects are that database's to free.
         const CPodDatabase* owner = nodes[i].object->GetDatabase();
         if (owner && owner != &database) {
             nodes[i].unknown = true;
             continue;
         }
-        ReferenceWalk walk(database, false);
+        walk.found.clear();
         try {
             nodes[i].object->Serialise(walk);
         } catch (...) {
@@ -80,9 +137,13 @@ void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPer
         for (CPodPersistent* target : walk.found) {
             const size_t t = nodeOf(target);
             ++nodes[t].internalCounts;
-            nodes[i].targets.push_back(t);
+            targets.push_back(t);
         }
     }
+    firstTarget.push_back(targets.size());
+    // With no pointer among them, nothing is held in a cycle.
+    if (targets.empty())
+        return;
 
     // Held from outside: more counts than the walk found. What those reach stays.
     std::vector<size_t> pending;
@@ -96,7 +157,8 @@ void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPer
     while (!pending.empty()) {
         const size_t i = pending.back();
         pending.pop_back();
-        for (size_t t : nodes[i].targets) {
+        for (size_t k = firstTarget[i]; k < firstTarget[i + 1]; ++k) {
+            const size_t t = targets[k];
             if (!nodes[t].reachable) {
                 nodes[t].reachable = true;
                 pending.push_back(t);
@@ -105,15 +167,21 @@ void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPer
     }
 
     // The rest is held only among itself: each drops its pointers while all are
-    // kept, then goes with its last count.
+    // kept, then goes with its last count. One whose walk showed no pointer has
+    // none to drop (drops only clear pointers), so it is not walked again.
     std::vector<CPtr<CPodPersistent>> kept;
-    for (const Node& node : nodes)
-        if (!node.reachable)
-            kept.emplace_back(node.object);
-    for (CPtr<CPodPersistent>& object : kept) {
+    std::vector<bool> holds;
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (!nodes[i].reachable) {
+            kept.emplace_back(nodes[i].object);
+            holds.push_back(firstTarget[i + 1] != firstTarget[i]);
+        }
+    for (size_t k = 0; k < kept.size(); ++k) {
+        if (!holds[k])
+            continue;
         ReferenceWalk drop(database, true);
         try {
-            object->Serialise(drop);
+            kept[k]->Serialise(drop);
         } catch (...) {
             // what it still holds is freed with it, or stays as it was
         }
