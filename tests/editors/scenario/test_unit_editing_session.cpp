@@ -19,6 +19,7 @@
 #include "platform/desktop.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlotwrightSession.h"
 #include "support/StateDigest.h"
