@@ -2,10 +2,12 @@
 #include "editors/scenario/EstabDataWindow.h"
 
 #include "editors/scenario/ForceDragObject.h"
+#include "editors/scenario/InitialOrdersDelayWindow.h"
 
 #include "editors/scenario/PWFileChoiceDialogs.h"
 #include "editors/scenario/PWMainAppWindow.h"
 #include "editors/scenario/PWWeatherDialog.h"
+#include "editors/scenario/ScenSideMsgsWindow.h"
 
 #include <algorithm>
 #include <string>
@@ -194,6 +196,8 @@ platform::ResourceModule MakeModule()
     module.cursors[ForceDragObject::kCursor] = platform::CursorResource{{0, 0}, &DrawUnitDragCursor};
     AddFileChoiceTemplates(module);
     AddWeatherDialogTemplate(module);
+    AddInitialOrdersDelayTemplate(module);
+    AddSideMessagesTemplate(module);
     AddEstabDataResources(module);
     // The side bar's page: its controls come with the side's windows.
     platform::DialogTemplate sideBar;

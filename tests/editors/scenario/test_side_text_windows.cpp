@@ -1,0 +1,239 @@
+// Two of a side's windows in the editor: the initial orders delay, whose
+// values must fit the model's fixed point and minute count, and the side's
+// texts with the signature picture, which must lie within the pictures folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "editors/scenario/DataEditWindow.h"
+#include "editors/scenario/InitialOrdersDelayWindow.h"
+#include "editors/scenario/ScenSideMsgsWindow.h"
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRDuration.h"
+#include "platform/controls.h"
+#include "platform/desktop.h"
+#include "platform/message.h"
+#include "platform/window.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "support/PlotwrightSession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::PlotwrightSession;
+
+class SideTextWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.Start({session.Demo()}));
+        ASSERT_NE(session.Document(), nullptr);
+        allied = session.Document()->GetScenario()->GetSides()[0].Get();
+    }
+    void Click(platform::Window& window, int id)
+    {
+        platform::SendMessage(window.Handle(), platform::msg::Command, platform::CommandWParam(id, platform::BN_CLICKED),
+                              0);
+        session.Pump();
+    }
+    static void Touch(const fs::path& file)
+    {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "BM";
+    }
+
+    PlotwrightSession session;
+    ScenSide* allied = nullptr;
+};
+
+TEST_F(SideTextWindows, TheDelayShowsPercentAndMinutesAndStoresOnlyThroughOK)
+{
+    ASSERT_EQ(allied->GetStoredInitialOrdersDelayFactor().GetRaw(), CPodFloat(1.0).GetRaw());
+    ASSERT_EQ(allied->GetInitialOrdersDelayPeriod().GetMinutes(), 0u);
+
+    InitialOrdersDelayWindow* window = InitialOrdersDelayWindow::Create(allied, session.Frame());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Text(), std::string("Initial Orders Delay - ") + allied->GetName());
+    EXPECT_EQ(window->ModifierEdit().GetWindowText(), "100");
+    EXPECT_EQ(window->PeriodEdit().GetWindowText(), "0");
+    session.Pump();
+    session.SaveDesktop("initial-orders-delay.png");
+
+    struct Case {
+        const char* modifier;
+        const char* period;
+        std::int32_t raw;
+        std::uint32_t minutes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"50", "120", CPodFloat(0.5).GetRaw(), 120, "50"},
+        {"250", "", CPodFloat(2.5).GetRaw(), 0, "250"},  // an empty period is none
+        {"33", "45", CPodFloat::Ratio(33, 100).GetRaw(), 45, "33"},
+        {"0", "7", 0, 7, "0"},
+    };
+    for (const Case& c : cases) {
+        window->ModifierEdit().SetWindowText(c.modifier);
+        window->PeriodEdit().SetWindowText(c.period);
+        const platform::WindowHandle handle = window->Handle();
+        Click(*window, platform::IDOK);
+        EXPECT_FALSE(platform::IsWindow(handle)) << c.modifier;
+        EXPECT_EQ(allied->GetStoredInitialOrdersDelayFactor().GetRaw(), c.raw) << c.modifier;
+        EXPECT_EQ(allied->GetInitialOrdersDelayPeriod().GetMinutes(), c.minutes) << c.modifier;
+        window = InitialOrdersDelayWindow::Create(allied, session.Frame());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->ModifierEdit().GetWindowText(), c.shown) << c.modifier;
+        EXPECT_EQ(window->PeriodEdit().GetWindowText(), std::to_string(c.minutes)) << c.modifier;
+    }
+
+    // Cancel stores nothing.
+    window->ModifierEdit().SetWindowText("400");
+    Click(*window, platform::IDCANCEL);
+    EXPECT_EQ(allied->GetStoredInitialOrdersDelayFactor().GetRaw(), 0);
+}
+
+TEST_F(SideTextWindows, ADelayTheModelCannotHoldIsRefusedAndItsEditShowsTheStoredValue)
+{
+    allied->SetInitialOrdersDelayFactor(CPodFloat(1.5));
+    allied->SetInitialOrdersDelayPeriod(ZRDuration(90u));
+    InitialOrdersDelayWindow* window = InitialOrdersDelayWindow::Create(allied, session.Frame());
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        const char* modifier;
+        const char* period;
+        const char* modifierShown;
+        const char* periodShown;
+    };
+    const Case cases[] = {
+        {"600000000", "30", "150", "30"},  // 6,000,000 times normal wraps the fixed point
+        {"52428800", "30", "150", "30"},   // one past the largest
+        {"200", "-5", "200", "90"},        // no minute count
+        {"99999999999", "99999999999", "150", "90"},
+    };
+    for (const Case& c : cases) {
+        window->ModifierEdit().SetWindowText(c.modifier);
+        window->PeriodEdit().SetWindowText(c.period);
+        const platform::WindowHandle handle = window->Handle();
+        Click(*window, platform::IDOK);
+        ASSERT_TRUE(platform::IsWindow(handle)) << c.modifier;
+        EXPECT_EQ(allied->GetStoredInitialOrdersDelayFactor().GetRaw(), CPodFloat(1.5).GetRaw()) << c.modifier;
+        EXPECT_EQ(allied->GetInitialOrdersDelayPeriod().GetMinutes(), 90u) << c.modifier;
+        EXPECT_EQ(window->ModifierEdit().GetWindowText(), c.modifierShown) << c.modifier;
+        EXPECT_EQ(window->PeriodEdit().GetWindowText(), c.periodShown) << c.modifier;
+    }
+    // The largest that fits is taken.
+    window->ModifierEdit().SetWindowText("52428799");
+    Click(*window, platform::IDOK);
+    EXPECT_EQ(allied->GetStoredInitialOrdersDelayFactor().GetRaw(), CPodFloat::Ratio(52428799, 100).GetRaw());
+    EXPECT_GT(allied->GetStoredInitialOrdersDelayFactor().GetRaw(), 0);
+}
+
+TEST_F(SideTextWindows, TheNineTextsAreStoredUnchangedOnOKAndOnASaveButNotOnCancel)
+{
+    ScenSideMsgsWindow* window = ScenSideMsgsWindow::Create(allied, session.Frame());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Text(), std::string("Side briefing for - ") + allied->GetName());
+    EXPECT_EQ(window->Edit(ScenSideMsgsWindow::kBriefing).GetWindowText(), allied->GetBriefing());
+    EXPECT_EQ(window->Edit(ScenSideMsgsWindow::kSignature).GetWindowText(), allied->GetSignatureImagePath());
+
+    const auto fill = [&](const std::string& prefix) {
+        for (const std::int32_t id : ScenSideMsgsWindow::kEdits)
+            window->Edit(id).SetWindowText(prefix + std::to_string(id) + "\r\nsecond line ");
+    };
+    const auto stored = [&] {
+        return std::vector<std::string>{allied->GetCommanderName(),       allied->GetCommanderTitle(),
+                                        allied->GetSignatureImagePath(),  allied->GetBriefing(),
+                                        allied->GetDecisiveVictoryText(), allied->GetMarginalVictoryText(),
+                                        allied->GetDecisiveDefeatText(),  allied->GetMarginalDefeatText(),
+                                        allied->GetStalemateText()};
+    };
+    const auto expected = [&](const std::string& prefix) {
+        std::vector<std::string> texts;
+        for (const std::int32_t id : ScenSideMsgsWindow::kEdits)
+            texts.push_back(prefix + std::to_string(id) + "\r\nsecond line ");
+        return texts;
+    };
+    const std::vector<std::string> before = stored();
+    fill("cancelled ");
+    Click(*window, platform::IDCANCEL);
+    EXPECT_EQ(stored(), before);
+
+    window = ScenSideMsgsWindow::Create(allied, session.Frame());
+    ASSERT_NE(window, nullptr);
+    fill("saved ");
+    EXPECT_TRUE(CommitAllDataEditWindows()); // what a save does first
+    EXPECT_EQ(stored(), expected("saved "));
+    fill("kept ");
+    session.Pump();
+    session.SaveDesktop("side-briefing.png");
+    Click(*window, platform::IDOK);
+    EXPECT_EQ(stored(), expected("kept "));
+    EXPECT_TRUE(DataEditWindow::GetRegistry().empty());
+}
+
+TEST_F(SideTextWindows, ASignatureIsTakenOnlyWhenItsRealPathLiesWithinThePicturesFolder)
+{
+    const fs::path program = session.folder.path;
+    const fs::path pictures = program / "Graphics" / "Scenario";
+    Touch(pictures / "Allied" / "General.bmp");
+    Touch(pictures / "Top.bmp");
+    Touch(program / "Graphics" / "Outside.bmp");
+    Touch(program / "Graphics" / "ScenarioOld" / "Near.bmp");
+    fs::create_symlink(program / "Graphics" / "Outside.bmp", pictures / "Linked.bmp");
+    fs::create_directory_symlink(program / "Graphics" / "ScenarioOld", pictures / "Old");
+    const std::string start = "Graphics\\Scenario\\Default\\Allied.bmp";
+    const std::string before = allied->GetSignatureImagePath();
+
+    struct Case {
+        const char* name;
+        std::string chosen;
+        std::string stored; // empty: refused with the warning
+    };
+    std::string shouted = pictures.string() + "/Allied/General.bmp";
+    for (char& c : shouted)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const Case cases[] = {
+        {"a subfolder", (pictures / "Allied" / "General.bmp").string(), "Graphics\\Scenario\\Allied\\General.bmp"},
+        {"the folder itself", (pictures / "Top.bmp").string(), "Graphics\\Scenario\\Top.bmp"},
+        {"letter case", shouted, "Graphics\\Scenario\\Allied\\General.bmp"},
+        {"another folder", (program / "Graphics" / "Outside.bmp").string(), ""},
+        {"a folder sharing the name's start", (program / "Graphics" / "ScenarioOld" / "Near.bmp").string(), ""},
+        {"through ..", (pictures / ".." / "Outside.bmp").string(), ""},
+        {"a linked file", (pictures / "Linked.bmp").string(), ""},
+        {"a linked folder", (pictures / "Old" / "Near.bmp").string(), ""},
+        {"a file that is not there", (pictures / "Missing.bmp").string(), ""},
+    };
+    for (const Case& c : cases) {
+        ScenSideMsgsWindow* window = ScenSideMsgsWindow::Create(allied, session.Frame());
+        ASSERT_NE(window, nullptr);
+        platform::EditControl& signature = window->Edit(ScenSideMsgsWindow::kSignature);
+        signature.SetWindowText(start);
+        session.prompter.Clear();
+        session.prompter.AnswerFile(c.chosen);
+        Click(*window, ScenSideMsgsWindow::kChooseSignature);
+        ASSERT_EQ(session.prompter.FileDialogsShown().size(), 1u) << c.name;
+        const platform::FileDialogRequest& asked = session.prompter.FileDialogsShown()[0];
+        EXPECT_EQ(asked.filter, "Windows or OS/2 Bitmap (*.bmp)|*.bmp||");
+        EXPECT_EQ(asked.fileName, start);
+        EXPECT_NE(asked.flags & platform::OFN_FILEMUSTEXIST, 0u);
+        EXPECT_NE(asked.flags & platform::OFN_NOCHANGEDIR, 0u);
+        if (c.stored.empty()) {
+            EXPECT_EQ(signature.GetWindowText(), start) << c.name;
+            ASSERT_EQ(session.prompter.Shown().size(), 1u) << c.name;
+            EXPECT_EQ(session.prompter.Shown()[0].text, "The bitmap you wish to use must be saved within " +
+                                                            program.string() +
+                                                            "/Graphics/Scenario/.  The bitmap location has not "
+                                                            "been changed.");
+            EXPECT_EQ(session.prompter.Shown()[0].flags & platform::MB_ICONEXCLAMATION, platform::MB_ICONEXCLAMATION);
+        } else {
+            EXPECT_EQ(signature.GetWindowText(), c.stored) << c.name;
+            EXPECT_TRUE(session.prompter.Shown().empty()) << c.name;
+        }
+        Click(*window, platform::IDCANCEL);
+    }
+    EXPECT_EQ(allied->GetSignatureImagePath(), before); // every window was cancelled
+}
+
+} // namespace
