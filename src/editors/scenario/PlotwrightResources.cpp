@@ -1,4 +1,5 @@
 #include "editors/scenario/PlotwrightResources.h"
+#include "editors/scenario/AirAvailabilityWindow.h"
 #include "editors/scenario/EstabDataWindow.h"
 
 #include "editors/scenario/ForceDragObject.h"
@@ -197,6 +198,7 @@ platform::ResourceModule MakeModule()
     AddFileChoiceTemplates(module);
     AddWeatherDialogTemplate(module);
     AddInitialOrdersDelayTemplate(module);
+    AddAirAvailabilityTemplate(module);
     AddSideMessagesTemplate(module);
     AddEstabDataResources(module);
     // The side bar's page: its controls come with the side's windows.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "editors/scenario/AirAvailabilityWindow.h"
 #include "editors/scenario/DataEditWindow.h"
 #include "editors/scenario/InitialOrdersDelayWindow.h"
 #include "editors/scenario/ScenSideMsgsWindow.h"
@@ -17,6 +18,7 @@
 #include "platform/window.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "simulation/ScenAirAvailability.h"
 #include "support/PlotwrightSession.h"
 
 namespace {
@@ -234,6 +236,67 @@ TEST_F(SideTextWindows, ASignatureIsTakenOnlyWhenItsRealPathLiesWithinThePicture
         Click(*window, platform::IDCANCEL);
     }
     EXPECT_EQ(allied->GetSignatureImagePath(), before); // every window was cancelled
+}
+
+TEST_F(SideTextWindows, TheFlightsOfEachDayAreShownAndStoredInBothCountsOnOKAndOnASave)
+{
+    allied->SetAirAvailabilityDays(3);
+    auto& days = allied->GetAirAvailability();
+    for (std::size_t i = 0; i < days.size(); ++i)
+        AirAvailabilityCtrl::SetFlights(days[i], static_cast<std::int32_t>(10 * (i + 1)));
+    days[1].GetBlock(1).availableFlights = 7; // the other counts are not the window's
+
+    AirAvailabilityWindow* window = AirAvailabilityWindow::Create(allied, session.Frame());
+    ASSERT_NE(window, nullptr);
+    AirAvailabilityCtrl* grid = window->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(window->Text(), std::string("Air Availability - ") + allied->GetName());
+    ASSERT_EQ(grid->GetRowCount(), 3);
+    const auto text = [&](int column, int row) {
+        auto* cell = dynamic_cast<GridTextCell*>(grid->GetCell(grid->GetCellIndex(column, row)));
+        return cell ? cell->GetText() : std::string("(none)");
+    };
+    EXPECT_EQ(text(0, 2), "Day 3");
+    EXPECT_EQ(text(1, 0), "10");
+    EXPECT_EQ(text(1, 2), "30");
+    EXPECT_EQ(grid->Header().GetItemText(1), "Flights");
+    EXPECT_EQ(grid->Header().GetItemFormat(1) & platform::HDF_RIGHT, platform::HDF_RIGHT);
+    session.Pump();
+    session.SaveDesktop("air-availability.png");
+
+    const auto set = [&](int row, const std::string& value) {
+        dynamic_cast<GridTextCell*>(grid->GetCell(grid->GetCellIndex(1, row)))->SetText(value);
+    };
+    const std::int32_t changes = allied->GetChangeCounter();
+    set(0, "");
+    set(2, "45");
+    EXPECT_TRUE(CommitAllDataEditWindows()); // a save commits the open grid
+    EXPECT_GT(allied->GetChangeCounter(), changes);
+    const std::int32_t expected[] = {0, 20, 45};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(AirAvailabilityCtrl::GetFlights(days[i]), expected[i]);
+        EXPECT_EQ(days[i].GetBlock(0).arrivingFlights, expected[i]);
+    }
+    EXPECT_EQ(days[1].GetBlock(1).availableFlights, 7);
+
+    set(1, "5");
+    Click(*window, platform::IDCANCEL);
+    EXPECT_EQ(days[1].GetBlock(0).arrivingFlights, 20);
+    EXPECT_TRUE(DataEditWindow::GetRegistry().empty());
+
+    window = AirAvailabilityWindow::Create(allied, session.Frame());
+    ASSERT_NE(window, nullptr);
+    dynamic_cast<GridTextCell*>(window->GetGrid()->GetCell(window->GetGrid()->GetCellIndex(1, 1)))->SetText("6");
+    Click(*window, platform::IDOK);
+    EXPECT_EQ(days[1].GetBlock(0).arrivingFlights, 6);
+
+    // A side without days shows an empty grid and stores nothing.
+    allied->SetAirAvailabilityDays(0);
+    window = AirAvailabilityWindow::Create(allied, session.Frame());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetGrid()->GetRowCount(), 0);
+    Click(*window, platform::IDOK);
+    EXPECT_TRUE(allied->GetAirAvailability().empty());
 }
 
 } // namespace
