@@ -9,6 +9,7 @@
 #include "editors/scenario/PWMainAppWindow.h"
 #include "editors/scenario/PWWeatherDialog.h"
 #include "editors/scenario/ScenSideMsgsWindow.h"
+#include "editors/scenario/SupplyPrioritiesWindow.h"
 
 #include <algorithm>
 #include <string>
@@ -199,6 +200,7 @@ platform::ResourceModule MakeModule()
     AddWeatherDialogTemplate(module);
     AddInitialOrdersDelayTemplate(module);
     AddAirAvailabilityTemplate(module);
+    AddSupplyPrioritiesTemplate(module);
     AddSideMessagesTemplate(module);
     AddEstabDataResources(module);
     // The side bar's page: its controls come with the side's windows.

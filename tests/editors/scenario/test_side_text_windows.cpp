@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "display/media/text/TextConversions.h"
 #include "editors/scenario/AirAvailabilityWindow.h"
 #include "editors/scenario/DataEditWindow.h"
 #include "editors/scenario/InitialOrdersDelayWindow.h"
 #include "editors/scenario/ScenSideMsgsWindow.h"
+#include "editors/scenario/SupplyPrioritiesWindow.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDuration.h"
 #include "platform/controls.h"
@@ -18,7 +20,9 @@
 #include "platform/window.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
 #include "simulation/ScenAirAvailability.h"
+#include "simulation/ScenDailySupplyPriority.h"
 #include "support/PlotwrightSession.h"
 
 namespace {
@@ -297,6 +301,96 @@ TEST_F(SideTextWindows, TheFlightsOfEachDayAreShownAndStoredInBothCountsOnOKAndO
     EXPECT_EQ(window->GetGrid()->GetRowCount(), 0);
     Click(*window, platform::IDOK);
     EXPECT_TRUE(allied->GetAirAvailability().empty());
+}
+
+TEST_F(SideTextWindows, TheSupplyScheduleEditsEachDaysShareAndEachEntryPointsPrioritiesAndFollowsTheSide)
+{
+    ScenScenario* scenario = session.Document()->GetScenario();
+    scenario->SetEndTime(scenario->GetStartTime() + ZRDuration(2u * 24 * 60));
+    ASSERT_EQ(scenario->GetDayCount(), 3);
+    allied->SyncDailySupplyPriorities(3);
+    ASSERT_GE(allied->GetEntryPoints().size(), 1u);
+    ScenSupplyEntryPoint* first = allied->GetEntryPoints()[0];
+    first->SyncDailyPriorities(3);
+    first->SetDailyPriority(2, 7);
+    allied->FindDailySupplyPriority(3)->SetDay(9); // day 3 has no record now
+    const int points = static_cast<int>(allied->GetEntryPoints().size());
+
+    SupplyPrioritiesWindow* window = SupplyPrioritiesWindow::Create(allied, session.Frame());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Text(), std::string("Supply Schedule - ") + allied->GetName());
+    DailySupplyPriorityGridCtrl& daily = window->DailyGrid();
+    SEPPriorityGridCtrl& sep = window->EntryPointGrid();
+    EXPECT_TRUE(platform::IsWindowVisible(window->StatusGrid()));
+    EXPECT_EQ(window->StatusGrid().GetRowCount(), points);
+    const auto dailyCell = [&](int column, int row) {
+        return dynamic_cast<GridTextCell*>(daily.GetCell(daily.GetCellIndex(column, row)));
+    };
+    const auto sepCell = [&](int column, int row) {
+        return dynamic_cast<ScrollGridTextCell*>(sep.GetCell(sep.GetCellIndex(column, row)));
+    };
+    ASSERT_EQ(daily.GetRowCount(), 2);
+    EXPECT_EQ(dailyCell(0, 1)->GetText(), "2");
+    ASSERT_TRUE(sep.IsFilled());
+    ASSERT_EQ(sep.GetRowCount(), 4); // the titles and three days
+    ASSERT_EQ(sep.GetColumnCount(), points + 1);
+    EXPECT_EQ(sepCell(0, 0)->GetText(), "Day");
+    EXPECT_EQ(sepCell(1, 0)->GetText(), "SEP 1");
+    EXPECT_EQ(sepCell(0, 3)->GetText(), "3");
+    EXPECT_EQ(sepCell(1, 2)->GetText(), "7");
+    session.Pump();
+    session.SaveDesktop("supply-schedule.png");
+
+    // Shares in percent, a restricted day, a share the fixed point cannot hold, an entry point's day.
+    dailyCell(DailySupplyPriorityGridCtrl::kPriorityColumn, 0)->SetText("37.5");
+    dailyCell(DailySupplyPriorityGridCtrl::kRestrictedColumn, 0)->SetText("2");
+    dailyCell(DailySupplyPriorityGridCtrl::kPriorityColumn, 1)->SetText("600000000");
+    const std::int32_t dayTwoShare = allied->FindDailySupplyPriority(2)->GetPriority().GetRaw();
+    sepCell(1, 1)->SetText("12");
+    sepCell(1, 3)->SetText("");
+    EXPECT_TRUE(CommitAllDataEditWindows());
+    EXPECT_EQ(allied->FindDailySupplyPriority(1)->GetPriority().GetRaw(), CPodFloat(0.375).GetRaw());
+    EXPECT_TRUE(allied->FindDailySupplyPriority(1)->IsRestricted());
+    EXPECT_EQ(allied->FindDailySupplyPriority(2)->GetPriority().GetRaw(), dayTwoShare);
+    EXPECT_EQ(dailyCell(DailySupplyPriorityGridCtrl::kPriorityColumn, 1)->GetText(),
+              PercentToText(dayTwoShare / 4096.0));
+    EXPECT_EQ(first->GetDailyPriority(1), 12);
+    EXPECT_EQ(first->GetDailyPriority(2), 7);
+    EXPECT_EQ(first->GetDailyPriority(3), 0);
+    daily.Fill();
+    EXPECT_EQ(dailyCell(DailySupplyPriorityGridCtrl::kPriorityColumn, 0)->GetText(), "37.5");
+    allied->FindDailySupplyPriority(2)->SetPriority(CPodFloat(1.0));
+    daily.Fill();
+    EXPECT_EQ(dailyCell(DailySupplyPriorityGridCtrl::kPriorityColumn, 1)->GetText(), "100.0");
+
+    // An entry point added on the map while the window is open gets its column, synced to the days;
+    // one removed loses its column.
+    CPtr<ScenSupplyEntryPoint> added(new ScenSupplyEntryPoint());
+    allied->GetDatabase()->Add(added.Get());
+    added->SetLocation({9000, 15950});
+    allied->AddEntryPoint(added.Get());
+    ASSERT_EQ(sep.GetColumnCount(), points + 2);
+    EXPECT_EQ(sepCell(points + 1, 0)->GetText(), "SEP " + std::to_string(points + 1));
+    EXPECT_EQ(sep.GetColumnEntryPoint(points + 1), added.Get());
+    EXPECT_EQ(static_cast<int>(added->GetDailyPriorityList().size()), 3);
+    EXPECT_EQ(sepCell(points + 1, 3)->GetText(), std::to_string(added->GetDailyPriority(3)));
+    allied->RemoveEntryPoint(first);
+    EXPECT_EQ(sep.GetColumnCount(), points + 1);
+    EXPECT_EQ(sep.GetColumnEntryPoint(points), added.Get());
+    EXPECT_EQ(sepCell(points, 0)->GetText(), "SEP " + std::to_string(points + 1));
+
+    // Cancel stores nothing; OK does.
+    sepCell(points, 2)->SetText("55");
+    Click(*window, platform::IDCANCEL);
+    EXPECT_NE(added->GetDailyPriority(2), 55);
+    window = SupplyPrioritiesWindow::Create(allied, session.Frame());
+    ASSERT_NE(window, nullptr);
+    auto* cell = dynamic_cast<ScrollGridTextCell*>(
+        window->EntryPointGrid().GetCell(window->EntryPointGrid().GetCellIndex(points, 2)));
+    ASSERT_NE(cell, nullptr);
+    cell->SetText("55");
+    Click(*window, platform::IDOK);
+    EXPECT_EQ(added->GetDailyPriority(2), 55);
 }
 
 } // namespace
