@@ -9,6 +9,8 @@
 #include "foundation/base/ZRObserver.h"
 #include "foundation/pod/PodPointers.h"
 #include "platform/dialog_host.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
+#include "simulation/ScenDailySupplyPriority.h"
 #include "simulation/ScenReinforcement.h"
 
 #include <cstdint>
