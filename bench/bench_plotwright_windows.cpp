@@ -3,7 +3,9 @@
 // opened on a region of 62 days; the establishment tree filled from the bundled
 // establishment, a force type's window opened with its four pages, and its pages switched;
 // on a copy of the demo whose Allied side has 10 schedules of 50 rows each, the
-// reinforcement window opened by its command, and its OK applying every schedule.
+// reinforcement window opened by its command, and its OK applying every schedule;
+// the supply schedule window opened for 30 days and 20 entry points, and one
+// sideways line step of its entry point grid repainted.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -15,11 +17,17 @@
 #include "editors/scenario/PWWeatherDialog.h"
 #include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/ScenarioGridCells.h"
+#include "editors/scenario/SupplyPrioritiesWindow.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
+#include "support/ScenarioBuilderSides.h"
 #include "frontend/datawindows/ControlTestSupport.h"
 #include "estab/EstabForce.h"
 #include "foundation/pod/PodContainers.h"
 #include "frontend/FrontEndResources.h"
 #include "platform/resources.h"
+#include "platform/track_bar.h"
 #include "support/ScenarioBuilder.h"
 #include "support/PlotwrightSession.h"
 #include "display/tools/selection/ToolSelections.h"
@@ -109,6 +117,75 @@ void BM_WeatherDialogOpen(benchmark::State& state)
     UnregisterResourceModule(&PlotwrightResources());
 }
 BENCHMARK(BM_WeatherDialogOpen)->Unit(benchmark::kMillisecond);
+
+// A side of 20 entry points in a scenario of 30 days.
+struct SupplyScheduleScenario {
+    scentest::ScenarioBuilder builder;
+    ScenSide* side = nullptr;
+    SupplyScheduleScenario()
+    {
+        builder.Settings("Supply", scentest::At(1944, 6, 6, 6, 0), scentest::At(1944, 7, 5, 6, 0));
+        side = scentest::AddSide(builder.Database(), nullptr);
+        for (int i = 0; i < 20; ++i) {
+            auto* point = builder.Add(new ScenSupplyEntryPoint());
+            point->SetLocation({1000 + 100 * i, 2000});
+            side->AddEntryPoint(point);
+        }
+        side->SyncDailySupplyPriorities(builder.Root().GetDayCount());
+    }
+};
+
+void BM_SupplyScheduleOpen(benchmark::State& state)
+{
+    RegisterResourceModule(&PlotwrightResources());
+    scentest::RegisterClasses();
+    SupplyScheduleScenario scenario;
+    dwtest::Parent parent;
+    parent.Open({0, 0, 900, 700});
+    for (auto _ : state) {
+        SupplyPrioritiesWindow* window = SupplyPrioritiesWindow::Create(scenario.side, &parent);
+        dwtest::Pump();
+        state.PauseTiming();
+        if (!window || window->EntryPointGrid().GetColumnCount() != 21 || window->EntryPointGrid().GetRowCount() != 31) {
+            state.SkipWithError("the window did not open on the schedule");
+            break;
+        }
+        DestroyWindow(*window);
+        state.ResumeTiming();
+    }
+    UnregisterResourceModule(&PlotwrightResources());
+}
+BENCHMARK(BM_SupplyScheduleOpen)->Unit(benchmark::kMillisecond);
+
+void BM_SupplyScheduleLineStep(benchmark::State& state)
+{
+    RegisterResourceModule(&PlotwrightResources());
+    scentest::RegisterClasses();
+    SupplyScheduleScenario scenario;
+    dwtest::Parent parent;
+    parent.Open({0, 0, 900, 700});
+    SupplyPrioritiesWindow* window = SupplyPrioritiesWindow::Create(scenario.side, &parent);
+    dwtest::Pump();
+    if (!window) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    ScrollGridCtrl& grid = window->EntryPointGrid();
+    int step = SB_LINEDOWN;
+    for (auto _ : state) {
+        // there and back, so that every step moves
+        if (grid.GetFirstScrolledColumn() >= grid.GetColumnCount() - 1)
+            step = SB_LINEUP;
+        else if (grid.GetFirstScrolledColumn() <= 1)
+            step = SB_LINEDOWN;
+        SendMessage(grid.Handle(), msg::HScroll, CommandWParam(step, 0),
+                    static_cast<LParam>(grid.HorizontalBar().Handle()));
+        UpdateWindow(grid);
+    }
+    DestroyWindow(*window);
+    UnregisterResourceModule(&PlotwrightResources());
+}
+BENCHMARK(BM_SupplyScheduleLineStep)->Unit(benchmark::kMillisecond);
 
 // The bundled establishment, opened once for the establishment tree and window.
 EstabContext& BundledEstab()

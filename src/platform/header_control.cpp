@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/message.h"
 #include "platform/text.h"
+#include "platform/track_bar.h"
 
 #include <algorithm>
 
@@ -205,7 +206,13 @@ LResult HeaderControl::WindowProc(std::uint32_t message, WParam wParam, LParam l
 
 // ---- scroll bar ----
 
-ScrollBarControl::ScrollBarControl() : DialogItemWindow("ScrollBar") {}
+ScrollBarControl::ScrollBarControl(bool horizontal) : DialogItemWindow("ScrollBar"), horizontal(horizontal) {}
+
+std::int32_t ScrollBarControl::Length() const
+{
+    const Rect client = GetClientRect(*this);
+    return horizontal ? client.Width() : client.Height();
+}
 
 void ScrollBarControl::SetScrollInfo(const ScrollInfo& newInfo)
 {
@@ -223,13 +230,13 @@ void ScrollBarControl::EnableArrows(bool enable)
 
 std::int32_t ScrollBarControl::Arrow() const
 {
-    return std::min<std::int32_t>(kScrollBarWidth, GetClientRect(*this).Height() / 2);
+    return std::min<std::int32_t>(kScrollBarWidth, Length() / 2);
 }
 
 Rect ScrollBarControl::ThumbRect() const
 {
     const Rect client = GetClientRect(*this);
-    const std::int32_t track = client.Height() - 2 * Arrow();
+    const std::int32_t track = Length() - 2 * Arrow();
     const std::int64_t range = static_cast<std::int64_t>(info.max) - info.min + 1;
     if (!arrows || track <= 0 || range <= 0 || info.page <= 0 || info.page >= range)
         return {};
@@ -238,13 +245,15 @@ Rect ScrollBarControl::ThumbRect() const
     const std::int64_t travel = range - info.page;
     const std::int64_t offset = std::clamp<std::int64_t>(info.pos - info.min, 0, travel);
     const std::int32_t top = Arrow() + static_cast<std::int32_t>((track - length) * offset / travel);
+    if (horizontal)
+        return {top, 0, top + length, client.Height()};
     return {0, top, client.Width(), top + length};
 }
 
 std::int32_t ScrollBarControl::PositionAt(std::int32_t thumbTop) const
 {
     const Rect thumb = ThumbRect();
-    const std::int32_t free = GetClientRect(*this).Height() - 2 * Arrow() - thumb.Height();
+    const std::int32_t free = Length() - 2 * Arrow() - (horizontal ? thumb.Width() : thumb.Height());
     const std::int64_t travel = static_cast<std::int64_t>(info.max) - info.min + 1 - info.page;
     if (free <= 0 || travel <= 0)
         return info.min;
@@ -258,15 +267,16 @@ int ScrollBarControl::PartAt(Point p) const
     const Rect thumb = ThumbRect();
     if (p.x < 0 || p.x >= client.right || p.y < 0 || p.y >= client.bottom)
         return -1;
-    if (p.y < Arrow())
+    const std::int32_t at = Along(p);
+    if (at < Arrow())
         return SB_LINEUP;
-    if (p.y >= client.bottom - Arrow())
+    if (at >= Length() - Arrow())
         return SB_LINEDOWN;
     if (thumb.IsEmpty())
         return -1;
-    if (p.y < thumb.top)
+    if (at < Along({thumb.left, thumb.top}))
         return SB_PAGEUP;
-    if (p.y >= thumb.bottom)
+    if (at >= Along({thumb.right, thumb.bottom}))
         return SB_PAGEDOWN;
     return SB_THUMBTRACK;
 }
@@ -274,7 +284,8 @@ int ScrollBarControl::PartAt(Point p) const
 void ScrollBarControl::Tell(int code, std::int32_t pos)
 {
     if (Parent())
-        SendMessage(Parent()->Handle(), msg::VScroll, CommandWParam(code, pos), static_cast<LParam>(Handle()));
+        SendMessage(Parent()->Handle(), horizontal ? msg::HScroll : msg::VScroll, CommandWParam(code, pos),
+                    static_cast<LParam>(Handle()));
 }
 
 void ScrollBarControl::Paint(DeviceContext& dc)
@@ -284,12 +295,19 @@ void ScrollBarControl::Paint(DeviceContext& dc)
     const Color arrowColour = arrows ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT);
     for (int end = 0; end < 2; ++end) {
         Rect r = end == 0 ? Rect{0, 0, client.right, Arrow()} : Rect{0, client.bottom - Arrow(), client.right, client.bottom};
+        if (horizontal)
+            r = end == 0 ? Rect{0, 0, Arrow(), client.bottom} : Rect{client.right - Arrow(), 0, client.right, client.bottom};
         dc.FillRect(r, GetSysColor(COLOR_3DFACE));
         Rect edge = r;
         dc.DrawEdge(edge, EDGE_RAISED, BF_RECT);
         const std::int32_t cx = (r.left + r.right) / 2;
         const std::int32_t cy = (r.top + r.bottom) / 2;
         for (std::int32_t i = 0; i < 4; ++i) {
+            if (horizontal) {
+                const std::int32_t x = end == 0 ? cx - 2 + i : cx + 1 - i;
+                dc.FillRect({x, cy - i, x + 1, cy + i + 1}, arrowColour);
+                continue;
+            }
             const std::int32_t y = end == 0 ? cy - 2 + i : cy + 1 - i;
             dc.FillRect({cx - i, y, cx + i + 1, y + 1}, arrowColour);
         }
@@ -312,7 +330,8 @@ LResult ScrollBarControl::WindowProc(std::uint32_t message, WParam wParam, LPara
         const int part = PartAt(p);
         if (part == SB_THUMBTRACK) {
             dragging = true;
-            grab = p.y - ThumbRect().top;
+            const Rect thumb = ThumbRect();
+            grab = Along(p) - Along({thumb.left, thumb.top});
             SetCapture(*this);
         } else if (part >= 0) {
             Tell(part, 0);
@@ -325,7 +344,7 @@ LResult ScrollBarControl::WindowProc(std::uint32_t message, WParam wParam, LPara
     }
     case msg::MouseMove:
         if (dragging)
-            Tell(SB_THUMBTRACK, PositionAt(MousePoint(lParam).y - grab));
+            Tell(SB_THUMBTRACK, PositionAt(Along(MousePoint(lParam)) - grab));
         else if (repeating >= 0)
             held = MousePoint(lParam);
         return 0;
@@ -352,7 +371,7 @@ LResult ScrollBarControl::WindowProc(std::uint32_t message, WParam wParam, LPara
             dragging = false;
             if (GetCapture() == this)
                 ReleaseCapture();
-            Tell(SB_THUMBPOSITION, PositionAt(MousePoint(lParam).y - grab));
+            Tell(SB_THUMBPOSITION, PositionAt(Along(MousePoint(lParam)) - grab));
         }
         Tell(SB_ENDSCROLL, 0);
         return 0;

@@ -89,7 +89,8 @@ struct ScrollInfo {
     std::int32_t pos = 0;
 };
 
-// A vertical bar: arrows at both ends, the thumb between. Presses tell the
+// A vertical bar (or, made horizontal, one lying along the bottom that tells
+// its parent through WM_HSCROLL): arrows at both ends, the thumb between. Presses tell the
 // parent line and page moves, repeated while the button is held (after
 // kRepeatDelay ms, then every kRepeatInterval ms, a page move only while the
 // thumb has not reached the pointer); dragging the thumb tells it the tracked
@@ -97,18 +98,22 @@ struct ScrollInfo {
 class ScrollBarControl : public DialogItemWindow {
 public:
     static constexpr std::uint32_t kRepeatDelay = 400, kRepeatInterval = 50;
-    ScrollBarControl();
+    explicit ScrollBarControl(bool horizontal = false);
 
+    bool IsHorizontal() const { return horizontal; }
     void SetScrollInfo(const ScrollInfo& info);
     const ScrollInfo& GetScrollInfo() const { return info; }
     void EnableArrows(bool enable);
     bool AreArrowsEnabled() const { return arrows; }
-    // The thumb's extent in client y, empty when the bar has no thumb.
+    // The thumb's extent in client coordinates, empty when the bar has no thumb.
     Rect ThumbRect() const;
 
     LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
 
 private:
+    // Client coordinates along the bar's length.
+    std::int32_t Along(Point p) const { return horizontal ? p.x : p.y; }
+    std::int32_t Length() const;
     std::int32_t Arrow() const;
     std::int32_t PositionAt(std::int32_t thumbTop) const;
     // The scroll code of a press at the point: a line or page move, SB_THUMBTRACK
@@ -118,6 +123,7 @@ private:
     void Paint(DeviceContext& dc) override;
     bool PaintsItself() const override { return true; }
 
+    bool horizontal = false;
     ScrollInfo info;
     bool arrows = true;
     bool dragging = false;

@@ -64,6 +64,8 @@ constexpr std::uint32_t ES_MULTILINE = 0x0004u;
 constexpr std::uint32_t ES_RIGHT = 0x0002u;
 constexpr std::uint32_t ES_AUTOVSCROLL = 0x0040u;
 constexpr std::uint32_t ES_READONLY = 0x0800u;
+constexpr std::uint32_t ES_AUTOHSCROLL = 0x0080u;
+constexpr std::uint32_t ES_WANTRETURN = 0x1000u;
 // Typed characters other than digits are refused with the beep.
 constexpr std::uint32_t ES_NUMBER = 0x2000u;
 constexpr std::uint32_t WS_EX_DLGMODALFRAME = 0x00000001u;

@@ -14,7 +14,7 @@
 class GridCtrl;
 
 struct GridCellContext {
-    GridCtrl* grid = nullptr;
+    platform::Window* grid = nullptr; // the grid window
     int column = 0;
     int row = 0;
     platform::Rect rect; // the grid's client coordinates

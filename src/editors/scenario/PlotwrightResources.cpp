@@ -1,8 +1,10 @@
 #include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/PWForceTreeCtrl.h"
+#include "editors/scenario/AirAvailabilityWindow.h"
 #include "editors/scenario/EstabDataWindow.h"
 
 #include "editors/scenario/ForceDragObject.h"
+#include "editors/scenario/InitialOrdersDelayWindow.h"
 
 #include "editors/scenario/PWFileChoiceDialogs.h"
 #include "editors/scenario/PWIntelEditPalette.h"
@@ -10,6 +12,8 @@
 #include "editors/scenario/PWMainAppWindow.h"
 #include "editors/scenario/PWWeatherDialog.h"
 #include "editors/scenario/ReinforcementWindow.h"
+#include "editors/scenario/ScenSideMsgsWindow.h"
+#include "editors/scenario/SupplyPrioritiesWindow.h"
 
 #include <algorithm>
 #include <string>
@@ -212,6 +216,10 @@ platform::ResourceModule MakeModule()
     AddFileChoiceTemplates(module);
     AddWeatherDialogTemplate(module);
     AddReinforcementWindowTemplate(module);
+    AddInitialOrdersDelayTemplate(module);
+    AddAirAvailabilityTemplate(module);
+    AddSupplyPrioritiesTemplate(module);
+    AddSideMessagesTemplate(module);
     AddEstabDataResources(module);
     AddScenarioDataPaletteTemplate(module);
     AddIntelPaletteTemplates(module);
