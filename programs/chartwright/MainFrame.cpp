@@ -8,6 +8,7 @@
 #include "editors/map/ChartwrightView.h"
 #include "foundation/base/ZRApplication.h"
 #include "frontend/dialogs/AboutBox.h"
+#include "platform/drop_files.h"
 #include "platform/Profile.h"
 #include "foundation/base/ZRException.h"
 #include "platform/dialogs.h"
@@ -138,10 +139,32 @@ platform::MenuItemTemplate HelpMenu()
     return {"&Help", 0, {MenuItem("&About Chartwright...", kAppAbout)}};
 }
 
+// A map sheet: green land, a blue river, brown height lines and a red road.
+void DrawProgramIcon(platform::Image& picture, platform::Image& mask)
+{
+    const std::int32_t n = picture.Width();
+    platform::DeviceContext dc(picture);
+    dc.FillRect({0, 0, n, n}, platform::RGB(0, 0, 0));
+    dc.FillRect({1, 1, n - 1, n - 1}, platform::RGB(150, 200, 110));
+    for (std::int32_t ring = 1; ring <= 2; ++ring) {
+        const std::int32_t r = ring * n / 8;
+        dc.FrameRect({n / 2 - r, n / 4 - r / 2, n / 2 + r + n / 4, n / 4 + r}, platform::RGB(140, 90, 40));
+    }
+    for (std::int32_t x = 1; x < n - 1; ++x) {
+        const std::int32_t y = n * 5 / 8 + (x % 8 < 4 ? x % 4 : 4 - x % 4) * n / 32;
+        dc.FillRect({x, y, x + 1, y + std::max<std::int32_t>(1, n / 16)}, platform::RGB(40, 90, 210));
+    }
+    for (std::int32_t i = 1; i < n - 1; ++i)
+        dc.SetPixel(i, n - 1 - i, platform::RGB(200, 30, 30));
+    platform::DeviceContext maskDc(mask);
+    maskDc.FillRect({0, 0, n, n}, platform::RGB(0, 0, 0));
+}
+
 platform::ResourceModule MakeProgramModule()
 {
     platform::ResourceModule m;
     m.name = "Chartwright program";
+    m.icons[kIcon] = platform::IconResource{&DrawProgramIcon};
     m.toolBars[kMainToolBar] = platform::ToolBarTemplate{16, 15, {kFileNew, kFileOpen, kFileSave, 0, kAppAbout}, DrawButton};
     m.toolBars[kToolsToolBar] = platform::ToolBarTemplate{16, 15, {2092, 2094, 2095, 2093, 2096}, DrawButton};
     // the prompt the status bar shows, then the tip
@@ -325,9 +348,13 @@ bool CMainFrame::Create()
 {
     RegisterChartwrightProgramResources();
     const platform::Size screen = platform::GetScreenSize();
-    if (!platform::CreateWindowEx(*this, 0, kTitle, st::WS_POPUP | st::WS_VISIBLE, {0, 0, screen.cx, screen.cy}, nullptr, 0))
+    if (!platform::CreateWindowEx(*this, st::WS_EX_ACCEPTFILES, kTitle, st::WS_POPUP | st::WS_VISIBLE,
+                                  {0, 0, screen.cx, screen.cy}, nullptr, 0))
         return false;
     platform::ShowWindow(*this, platform::ShowState::Maximized);
+    m_bigIcon = platform::LoadIcon(kIcon, 32);
+    m_smallIcon = platform::LoadIcon(kIcon, 16);
+    platform::SetSdlDesktopIcon(m_bigIcon);
     if (!platform::CreateWindowEx(m_client, st::WS_EX_CLIENTEDGE, "", st::WS_CHILD | st::WS_VISIBLE,
                                   {0, platform::kMenuBarHeight, screen.cx, screen.cy}, this, 0xE900))
         return false;
@@ -684,6 +711,25 @@ platform::LResult CMainFrame::WindowProc(std::uint32_t message, platform::WParam
         const int id = static_cast<int>(wParam & 0xFFFF);
         if (GetCommandState(id).enabled)
             ExecuteCommand(id);
+        return 0;
+    }
+    case msg::SetIcon: {
+        platform::IconHandle& slot = wParam ? m_bigIcon : m_smallIcon;
+        const platform::IconHandle before = slot;
+        slot = static_cast<platform::IconHandle>(lParam);
+        if (wParam)
+            platform::SetSdlDesktopIcon(slot);
+        return before;
+    }
+    case msg::GetIcon:
+        return wParam ? m_bigIcon : m_smallIcon;
+    case msg::DropFiles: {
+        // each file opens as File > Open would, the frame coming forward first
+        const std::vector<std::string> files = platform::DragQueryFiles(wParam);
+        platform::DragFinish(wParam);
+        platform::BringWindowToTop(*this);
+        for (const std::string& file : files)
+            OpenMap(file);
         return 0;
     }
     case msg::Close:

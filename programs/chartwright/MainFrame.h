@@ -41,6 +41,7 @@ constexpr std::int32_t kRecentFile = 57616; // the first of four
 constexpr int kRecentFileCount = 4;
 constexpr const char* kRecentSection = "Recent File List";
 constexpr std::int32_t kAccelerators = 1005;
+constexpr std::int32_t kIcon = 1005;
 } // namespace chartwright
 
 // The "Layer" dialog bar from template 1940 and its layer list.
@@ -142,6 +143,8 @@ private:
     int m_openMenu = -1;
     std::vector<OpenMapEntry> m_frames;
     std::vector<std::string> m_recentFiles;
+    platform::IconHandle m_bigIcon = 0;
+    platform::IconHandle m_smallIcon = 0;
 };
 
 // The program's resources: the menus and the layer bar's template.

@@ -141,6 +141,9 @@ void HideDesktopOnSdl();
 std::uint32_t SdlDesktopWindowId();
 // Composes and presents the desktop when it changed; the SDL event loop calls it.
 void PresentSdlDesktop();
+// The SDL window's icon, as the screen's window list shows it: the icon's
+// picture, clear where its mask is white; kept for a window made later. 0: SDL's own.
+void SetSdlDesktopIcon(IconHandle icon);
 
 // ---- input state ----
 void SetCapture(Window& window);

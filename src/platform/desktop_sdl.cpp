@@ -16,6 +16,7 @@ SDL_Window* g_window = nullptr;
 std::uint32_t g_windowId = 0;
 CursorHandle g_shownCursor = 0;
 SDL_Cursor* g_cursor = nullptr;
+IconHandle g_icon = 0;
 
 // The desktop's cursor as SDL shows it: a loaded cursor's picture where its mask
 // is black, the system arrow otherwise.
@@ -46,7 +47,33 @@ void ShowCursor()
     g_cursor = made;
 }
 
+void ShowIcon()
+{
+    const LoadedIcon* icon = GetIconPicture(g_icon);
+    if (!g_window || !icon)
+        return;
+    const int w = icon->picture.Width(), h = icon->picture.Height();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return;
+    auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool through = (icon->mask.GetPixelWord(x, y) & 0xFFFFFF) != 0;
+            const std::uint32_t rgb = icon->picture.GetPixelWord(x, y) & 0xFFFFFF;
+            pixels[y * (surface->pitch / 4) + x] = through ? 0 : (0xFF000000u | rgb);
+        }
+    SDL_SetWindowIcon(g_window, surface);
+    SDL_FreeSurface(surface);
+}
+
 } // namespace
+
+void SetSdlDesktopIcon(IconHandle icon)
+{
+    g_icon = icon;
+    ShowIcon();
+}
 
 bool ShowDesktopOnSdl()
 {
@@ -59,6 +86,7 @@ bool ShowDesktopOnSdl()
     if (!g_window)
         return false;
     g_windowId = SDL_GetWindowID(g_window);
+    ShowIcon();
     PresentSdlDesktop();
     return true;
 }

@@ -96,6 +96,7 @@ constexpr std::uint32_t CbGetItemHeight = 0x0154;
 constexpr std::uint32_t CbGetDroppedState = 0x0157;
 constexpr std::uint32_t StmSetImage = 0x0172;   // wParam IMAGE_BITMAP, lParam an Image*; answers the one before
 constexpr std::uint32_t StmGetImage = 0x0173;
+constexpr std::uint32_t DropFiles = 0x0233;     // wParam a DropHandle (drop_files.h)
 constexpr std::uint32_t Cut = 0x0300;
 constexpr std::uint32_t Copy = 0x0301;
 constexpr std::uint32_t Paste = 0x0302;

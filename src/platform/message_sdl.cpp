@@ -1,6 +1,7 @@
 #include "platform/message_sdl.h"
 
 #include "platform/desktop.h"
+#include "platform/drop_files.h"
 #include "platform/message.h"
 #include "platform/xml_text.h"
 
@@ -11,6 +12,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -304,6 +307,23 @@ private:
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
                 PostTo(BoundTo(e.window.windowID), msg::SysCommand, sc::Restore, 0, 0);
             break;
+        case SDL_DROPBEGIN:
+            m_dropped.clear();
+            m_dropping = true;
+            break;
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                m_dropped.emplace_back(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+            // a back end that sends no begin and end gives each file alone
+            if (!m_dropping)
+                PostDrop(e.drop.windowID);
+            break;
+        case SDL_DROPCOMPLETE:
+            m_dropping = false;
+            PostDrop(e.drop.windowID);
+            break;
         case SDL_QUIT: {
             WindowHandle target = TargetOf(0);
             if (target)
@@ -317,7 +337,24 @@ private:
         }
     }
 
+    // The desktop's drops go to the window under the pointer, another SDL
+    // window's to the window bound to it.
+    void PostDrop(std::uint32_t sdlWindowId)
+    {
+        std::vector<std::string> files;
+        files.swap(m_dropped);
+        if (files.empty())
+            return;
+        const std::uint32_t desktop = SdlDesktopWindowId();
+        if (desktop && (sdlWindowId == desktop || sdlWindowId == 0))
+            PostDroppedFiles(std::move(files), GetCursorPos());
+        else
+            PostDroppedFiles(FromHandle(TargetOf(sdlWindowId)), std::move(files), GetCursorPos());
+    }
+
     std::uint32_t m_wakeType;
+    std::vector<std::string> m_dropped;
+    bool m_dropping = false;
 };
 
 } // namespace

@@ -70,6 +70,8 @@ constexpr std::uint32_t ES_WANTRETURN = 0x1000u;
 constexpr std::uint32_t ES_NUMBER = 0x2000u;
 constexpr std::uint32_t WS_EX_DLGMODALFRAME = 0x00000001u;
 constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008u;
+// Takes files dropped from the desktop (msg::DropFiles).
+constexpr std::uint32_t WS_EX_ACCEPTFILES = 0x00000010u;
 constexpr std::uint32_t WS_EX_CLIENTEDGE = 0x00000200u;
 // A top-level window that a click does not give the focus.
 constexpr std::uint32_t WS_EX_NOACTIVATE = 0x08000000u;

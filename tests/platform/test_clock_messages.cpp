@@ -1,4 +1,7 @@
 #include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/drop_files.h"
+#include "platform/resources.h"
 #include "platform/message.h"
 #include "platform/message_sdl.h"
 
@@ -390,4 +393,74 @@ TEST(Messages, RegisteredMessagesKeepOneNumberPerName)
     EXPECT_NE(other, wheel);
     EXPECT_EQ(RegisterWindowMessage(""), 0u);
     EXPECT_EQ(FindWindowMessage("Test_NeverRegistered"), 0u);
+}
+
+TEST(SdlBackEnd, DroppedFilesReachTheWindowThatAcceptsThemOnce)
+{
+    Drain();
+    if (!UseSdlEvents())
+        GTEST_SKIP() << "SDL events unavailable: " << SDL_GetError();
+    Recorder w;
+    SetSdlInputWindow(w.Handle());
+    auto pushDrop = [](std::uint32_t type, const char* file) {
+        SDL_Event e{};
+        e.type = type;
+        e.drop.file = file ? SDL_strdup(file) : nullptr;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    auto dropTwo = [&] {
+        pushDrop(SDL_DROPBEGIN, nullptr);
+        pushDrop(SDL_DROPFILE, "/maps/one.hbp");
+        pushDrop(SDL_DROPFILE, "/maps/two words.hbp");
+        pushDrop(SDL_DROPCOMPLETE, nullptr);
+    };
+
+    // a window that does not accept files is given nothing
+    dropTwo();
+    EXPECT_TRUE(Drain().empty());
+
+    DragAcceptFiles(w, true);
+    dropTwo();
+    auto got = Drain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, msg::DropFiles);
+    EXPECT_EQ(DragQueryFiles(got[0].wParam), (std::vector<std::string>{"/maps/one.hbp", "/maps/two words.hbp"}));
+    DragFinish(got[0].wParam);
+    EXPECT_TRUE(DragQueryFiles(got[0].wParam).empty());
+
+    // a file without begin and end comes alone; the next drop holds only its own
+    pushDrop(SDL_DROPFILE, "/maps/three.hbp");
+    dropTwo();
+    got = Drain();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(DragQueryFiles(got[0].wParam), std::vector<std::string>{"/maps/three.hbp"});
+    EXPECT_EQ(DragQueryFiles(got[1].wParam).size(), 2u);
+    DragFinish(got[0].wParam);
+    DragFinish(got[1].wParam);
+
+    DragAcceptFiles(w, false);
+    SetSdlInputWindow(0);
+    StopSdlEvents();
+}
+
+TEST(Drops, AChildTakesDropsThroughTheParentThatAcceptsThem)
+{
+    Recorder parent("drop-parent");
+    Recorder child("drop-child");
+    ASSERT_TRUE(CreateWindowEx(parent, styles::WS_EX_ACCEPTFILES, "", styles::WS_POPUP | styles::WS_VISIBLE,
+                               {100, 100, 300, 300}, nullptr, 0));
+    ASSERT_TRUE(CreateWindowEx(child, 0, "", styles::WS_CHILD | styles::WS_VISIBLE, {10, 10, 60, 60}, &parent, 1));
+    Drain();
+    parent.seen.clear();
+    EXPECT_EQ(DropTargetOf(&child), &parent);
+    EXPECT_TRUE(PostDroppedFiles({"/a.hbp"}, {120, 120}));
+    EXPECT_FALSE(PostDroppedFiles({}, {120, 120}));
+    EXPECT_FALSE(PostDroppedFiles({"/b.hbp"}, {5, 5})); // the bare desktop
+    Drain();
+    ASSERT_EQ(parent.seen.size(), 1u);
+    EXPECT_EQ(parent.seen[0].message, msg::DropFiles);
+    EXPECT_EQ(DragQueryPoint(parent.seen[0].wParam), (Point{120, 120}));
+    DragFinish(parent.seen[0].wParam);
+    EXPECT_TRUE(child.seen.empty() || child.seen.back().message != msg::DropFiles);
+    DestroyWindow(parent);
 }

@@ -49,6 +49,104 @@ constexpr int kBarWidth = 200;
 
 std::uint32_t Rgb(const Image& shot, int x, int y) { return shot.GetPixelWord(x, y) & 0xFFFFFF; }
 
+// The program's window: the one top-level window of that name.
+::Window NamedWindow(Display* x, const char* name)
+{
+    ::Window root = 0, parent = 0, found = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* title = nullptr;
+        if (XFetchName(x, children[i], &title) && title) {
+            if (std::string(title) == name)
+                found = children[i];
+            XFree(title);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// The window's icon as the window list reads it: width, height, then ARGB pixels.
+std::vector<unsigned long> WindowIcon(Display* x, ::Window w)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> icon;
+    if (XGetWindowProperty(x, w, XInternAtom(x, "_NET_WM_ICON", False), 0, 1 << 16, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        icon.assign(longs, longs + count);
+    }
+    if (data)
+        XFree(data);
+    return icon;
+}
+
+// Drops a file on the target as a file manager does: the drag's enter, position
+// and drop, then the file's address handed over through the drag's selection.
+// True once the target said it finished.
+bool DropFile(Display* x, ::Window target, const std::string& path, int rootX, int rootY)
+{
+    const Atom uriList = XInternAtom(x, "text/uri-list", False);
+    const Atom selection = XInternAtom(x, "XdndSelection", False);
+    const ::Window source = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(x, selection, source, CurrentTime);
+    auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = target;
+        e.xclient.message_type = XInternAtom(x, type, False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(source);
+        e.xclient.data.l[1] = l1;
+        e.xclient.data.l[2] = l2;
+        e.xclient.data.l[3] = l3;
+        e.xclient.data.l[4] = l4;
+        XSendEvent(x, target, False, NoEventMask, &e);
+        XFlush(x);
+    };
+    send("XdndEnter", 5L << 24, static_cast<long>(uriList), 0, 0);
+    send("XdndPosition", 0, (static_cast<long>(rootX) << 16) | rootY, CurrentTime,
+         static_cast<long>(XInternAtom(x, "XdndActionCopy", False)));
+    send("XdndDrop", 0, CurrentTime, 0, 0);
+    const std::string uri = "file://" + path + "\r\n";
+    bool finished = false;
+    for (int i = 0; i < 500 && !finished; ++i) {
+        while (XPending(x) && !finished) {
+            XEvent e;
+            XNextEvent(x, &e);
+            if (e.type == SelectionRequest && e.xselectionrequest.owner == source) {
+                const XSelectionRequestEvent& r = e.xselectionrequest;
+                XChangeProperty(x, r.requestor, r.property, uriList, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(uri.data()), static_cast<int>(uri.size()));
+                XEvent answer{};
+                answer.xselection.type = SelectionNotify;
+                answer.xselection.requestor = r.requestor;
+                answer.xselection.selection = r.selection;
+                answer.xselection.target = r.target;
+                answer.xselection.property = r.property;
+                answer.xselection.time = r.time;
+                XSendEvent(x, r.requestor, False, NoEventMask, &answer);
+                XFlush(x);
+            } else if (e.type == ClientMessage && e.xclient.message_type == XInternAtom(x, "XdndFinished", False)) {
+                finished = true;
+            }
+        }
+        if (!finished)
+            xvfbtest::ProgramPlayer::Pause(10);
+    }
+    XDestroyWindow(x, source);
+    XFlush(x);
+    return finished;
+}
+
 void TypeKey(Display* x, KeySym symbol)
 {
     const KeyCode code = XKeysymToKeycode(x, symbol);
@@ -247,6 +345,13 @@ TEST(XvfbChartwright, OpensTheDemoDrawsARoadSavesItAndShowsItAgainAndTheGamePlay
     const bool started = player.WaitFor(empty, 40);
     save(player.Shot(), "empty");
     ASSERT_TRUE(started) << "the menu bar, the layer bar and the empty client area";
+    // the frame's icon on the program's window: black edge, green land
+    const std::vector<unsigned long> icon = WindowIcon(x, NamedWindow(x, "Halberd"));
+    ASSERT_GE(icon.size(), 2u + 32 * 32) << "the window has an icon";
+    EXPECT_EQ(icon[0], 32u);
+    EXPECT_EQ(icon[1], 32u);
+    EXPECT_EQ(icon[2] & 0xFFFFFFFFu, 0xFF000000u);
+    EXPECT_EQ(icon[2 + 4 * 32 + 4] & 0xFFFFFFFFu, 0xFF96C86Eu);
 
     const bool shown = openMap("open-dialog");
     const Image map = player.Shot();
@@ -369,6 +474,17 @@ TEST(XvfbChartwright, OpensTheDemoDrawsARoadSavesItAndShowsItAgainAndTheGamePlay
     const std::vector<std::uint32_t> road = AlongRoad(reopened);
     for (std::size_t i = 0; i < road.size(); ++i)
         EXPECT_EQ(road[i], road[1]) << "the road's colour at its points and middles, place " << i;
+
+    // closed again, the saved map dropped on the frame from the desktop opens with its road
+    openMenu(0);
+    player.Click(30, MenuRow(2, 0));
+    EXPECT_TRUE(player.WaitFor(empty, 20)) << "the map closed again";
+    player.Move(kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(DropFile(x, NamedWindow(x, "Halberd"), mapFile.string(), kWidth / 2, kHeight / 2))
+        << "the drop was taken";
+    const bool dropped = player.WaitFor([&](const Image& s) { return opened(s) && roadDrawn(s); }, 30);
+    save(player.Shot(), "dropped");
+    EXPECT_TRUE(dropped) << "the dropped map open with its road";
 
     // Map > Show Foot Movement Table: Map Name, Map Data, Map Effects, the two imports, -, two
     // table commands, -, the foot table
