@@ -9,6 +9,7 @@
 // test-output/xvfb-plotwright-*.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -148,16 +149,37 @@ TEST(XvfbPlotwright, OpensTheDemoWithItsMenusSideBarAndMapAndExitsFromTheFileMen
     platform::WritePngFile(frame, "test-output/xvfb-plotwright-demo.png");
     ASSERT_TRUE(shown) << "the frame with its menu bar, side bar and map";
 
-    // The side bar's tabs: "Units" hides the Scenario page (its white Start
-    // box) for the empty page, "Estabs" shows the establishment tree's white
-    // ground, "Scenario" brings the page back.
+    // The side bar's tabs: "Units" shows the force tree, whose first rows are
+    // the two sides, each with its insignia and its name, on the tree's white
+    // ground; "Estabs" shows the establishment tree's white ground, "Scenario"
+    // brings the page back.
     constexpr int kTabRow = platform::kMenuBarHeight + 160 + 11;
     constexpr int kProbeX = 236, kProbeY = 492;
     EXPECT_EQ(Rgb(frame, kProbeX, kProbeY), 0xFFFFFFu) << "the Start box of the Scenario page";
+    // The two side rows: dark name pixels beside coloured insignia pixels.
+    auto sideRows = [](const Image& s, int& dark, int& coloured) {
+        dark = coloured = 0;
+        for (int py = platform::kMenuBarHeight + 180; py < platform::kMenuBarHeight + 214; ++py)
+            for (int px = 20; px < 120; ++px) {
+                const std::uint32_t c = Rgb(s, px, py);
+                const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+                dark += r < 0x50 && g < 0x50 && b < 0x50 ? 1 : 0;
+                coloured += std::max({r, g, b}) - std::min({r, g, b}) > 60 ? 1 : 0;
+            }
+    };
+    int dark = 0, coloured = 0;
+    sideRows(frame, dark, coloured);
+    EXPECT_LE(coloured, 4) << "no insignia on the Scenario page";
     player.Click(76, kTabRow);
-    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Rgb(s, kProbeX, kProbeY) == kFace; }, 10))
-        << "the Units page";
+    const bool unitsShown = player.WaitFor(
+        [&](const Image& s) {
+            sideRows(s, dark, coloured);
+            return Rgb(s, kProbeX, kProbeY) == 0xFFFFFFu && dark > 40 && coloured > 4;
+        },
+        10);
     platform::WritePngFile(player.Shot(), "test-output/xvfb-plotwright-units-tab.png");
+    EXPECT_TRUE(unitsShown) << "the Units page's tree with its two sides: " << dark << " dark, " << coloured
+                            << " coloured pixels";
     player.Click(118, kTabRow);
     EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Rgb(s, kProbeX, kProbeY) == 0xFFFFFFu; }, 10))
         << "the Estabs page";
