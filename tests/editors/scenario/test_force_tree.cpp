@@ -805,3 +805,26 @@ TEST_F(ForceTree, ASessionOfTreeIntelAndTimingEditsIsSavedReopenedToTheSameState
 }
 
 } // namespace
+namespace {
+
+// The side bar's own tree on the "Units" page: a command picked from its
+// context menu is posted to the frame, whose menu update asks the tree.
+TEST_F(ForceTree, TheSideBarsTreeTakesItsMenuCommandsThroughTheFrameByItsOwnRules)
+{
+    PWForceTreeCtrl* units = session.Frame()->GetSideBar()->GetPaletteTab()->GetUnitsTree();
+    ASSERT_NE(units, nullptr);
+    ASSERT_TRUE(units->SelectItem(units->FindItem(Top())));
+    session.Pump();
+    PWMainAppWindow& frame = *session.Frame();
+    EXPECT_TRUE(frame.GetCommandState(PWForceTreeCtrl::kOpenUnitData).enabled);
+    EXPECT_FALSE(frame.GetCommandState(PWForceTreeCtrl::kDelete).enabled) << "the top unit";
+    const std::int32_t topId = Top()->GetObjectID();
+    platform::PostMessage(frame.Handle(), platform::msg::Command, PWForceTreeCtrl::kDelete, 0);
+    session.Pump();
+    EXPECT_TRUE(Exists(topId));
+    platform::PostMessage(frame.Handle(), platform::msg::Command, PWForceTreeCtrl::kOpenUnitData, 0);
+    session.Pump();
+    EXPECT_NE(FindForceDataWindow(Top()), nullptr);
+}
+
+} // namespace

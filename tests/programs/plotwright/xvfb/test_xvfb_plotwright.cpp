@@ -62,6 +62,9 @@ public:
         xvfbtest::CopyProgramFiles(path, {"Plotwright", "Halberd", "libhalberd_platform.so", "libksui.so", "Estabs",
                                           "Maps", "Graphics", "Scenarios", "Sounds"});
         fs::copy_file(path / "Maps/Valmoro.hbp", path / "Maps/Valmoro2.hbp");
+        // The demo is saved over in place: a copy of its own, never a link to the built file.
+        fs::remove(path / "Scenarios/Valmoro.hbs");
+        fs::copy_file(fs::path(HALBERD_PROGRAM_DIR) / "Scenarios/Valmoro.hbs", path / "Scenarios/Valmoro.hbs");
     }
     ~EditorFolder() { fs::remove_all(path); }
     fs::path path;
@@ -189,6 +192,30 @@ TEST(XvfbPlotwright, OpensTheDemoWithItsMenusSideBarAndMapAndExitsFromTheFileMen
     platform::WritePngFile(player.Shot(), "test-output/xvfb-plotwright-units-tab.png");
     EXPECT_TRUE(unitsShown) << "the Units page's tree with its two sides: " << dark << " dark, " << coloured
                             << " coloured pixels";
+    // A right click on the first side's row: its menu over the tree's white
+    // ground; a click outside closes it. Then its top unit's menu (row 2),
+    // whose first item, through the frame, opens the unit's window, its
+    // caption over the map.
+    player.Button(52, 208, 3);
+    EXPECT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, 209, 300) == kFace; }, 10))
+        << "the side's menu " << std::hex << Rgb(player.Shot(), 209, 300);
+    platform::WritePngFile(player.Shot(), "test-output/xvfb-plotwright-side-menu.png");
+    player.Click(200, 600);
+    player.Pause(300);
+    player.Click(52, 208);
+    player.Key(XK_Right, true);
+    player.Key(XK_Right, false);
+    player.Pause(300);
+    constexpr int kCaptionX = 627, kCaptionY = 376;
+    EXPECT_NE(Rgb(player.Shot(), kCaptionX, kCaptionY), 0x000080u);
+    player.Button(70, 223, 3);
+    EXPECT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, 243, 290) == kFace; }, 10))
+        << "the unit's menu " << std::hex << Rgb(player.Shot(), 243, 290);
+    platform::WritePngFile(player.Shot(), "test-output/xvfb-plotwright-unit-menu.png");
+    player.Click(100, 223 + 12);
+    EXPECT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, kCaptionX, kCaptionY) == 0x000080u; }, 10))
+        << "Open Unit Data opens the unit's window";
+    platform::WritePngFile(player.Shot(), "test-output/xvfb-plotwright-unit-window.png");
     player.Click(118, kTabRow);
     EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Rgb(s, kProbeX, kProbeY) == 0xFFFFFFu; }, 10))
         << "the Estabs page";
