@@ -184,6 +184,13 @@ void PWSideBar::DestroyPalettes()
 
 bool PWSideBar::OnCommand(int id) { return m_paletteTab && m_paletteTab->IsCreated() && m_paletteTab->OnCommand(id); }
 
+bool PWSideBar::HandlesCommand(int id) const
+{
+    return m_paletteTab && m_paletteTab->IsCreated() && m_paletteTab->HandlesCommand(id);
+}
+
+bool PWSideBar::IsCommandEnabled(int id) const { return HandlesCommand(id) && m_paletteTab->IsCommandEnabled(id); }
+
 platform::LResult PWClientArea::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
 {
     if (message == platform::msg::Paint) {
@@ -337,6 +344,9 @@ ScenWeatherRegion* WeatherRegionOf(Win32ScenarioDocument* document)
 platform::MenuItemState PWMainAppWindow::GetCommandState(std::int32_t id) const
 {
     using namespace plotwright;
+    // the force tree's commands, from its context menus, go by the tree's own rules
+    if (m_sideBar && m_sideBar->HandlesCommand(id))
+        return {m_sideBar->IsCommandEnabled(id), false};
     if (Win32ScenarioView* view = ActiveMapView(m_document); view && IsMapViewCommand(id))
         return {view->IsCommandEnabled(id), view->IsCommandChecked(id)};
     if (SideWindowKind kind; SideWindowKindOfCommand(id, kind))

@@ -124,6 +124,9 @@ public:
     std::int32_t GetBarWidth() const override { return kWidth; }
     // The palette tab's pages first, then the bar's own; true when taken.
     virtual bool OnCommand(int id);
+    // The frame's menu update asks these for the commands the bar takes.
+    bool HandlesCommand(int id) const;
+    bool IsCommandEnabled(int id) const;
 
 protected:
     void DestroyPalettes() override;

@@ -119,6 +119,10 @@ bool PWPaletteTab::OnCommand(int id)
     return m_units && m_units->IsCreated() && m_units->OnCommand(id);
 }
 
+bool PWPaletteTab::HandlesCommand(int id) const { return m_units && m_units->IsCreated() && m_units->HandlesCommand(id); }
+
+bool PWPaletteTab::IsCommandEnabled(int id) const { return HandlesCommand(id) && m_units->IsCommandEnabled(id); }
+
 platform::LResult PWPaletteTab::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
 {
     if (message == platform::msg::Command && platform::LowWord(wParam) == kTabControlId &&

@@ -61,6 +61,9 @@ public:
     void ShowPage(int page);
     // The pages first, then the tab's own; true when taken.
     virtual bool OnCommand(int id);
+    // Whether a page takes the command, and then whether it may be given now.
+    bool HandlesCommand(int id) const;
+    bool IsCommandEnabled(int id) const;
 
     platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
 

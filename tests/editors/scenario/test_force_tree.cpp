@@ -16,9 +16,13 @@
 #include "app/documents/Win32GameDocument.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "editors/scenario/ForceDataEditWindow.h"
 #include "editors/scenario/ForceDragObject.h"
+#include "editors/scenario/PWIntelEditPalette.h"
+#include "editors/scenario/PWPaletteTab.h"
+#include "editors/scenario/PWScenarioDataPalette.h"
 #include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/Win32PlotwrightView.h"
 #include "editors/scenario/PWForceTreeCtrl.h"
@@ -26,15 +30,18 @@
 #include "estab/EstabForce.h"
 #include "foundation/base/ZRImage.h"
 #include "foundation/pod/PodClassNumbers.h"
+#include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "frontend/datawindows/DragDrop.h"
 #include "frontend/datawindows/ForceDataPages.h"
 #include "frontend/datawindows/ForceDataWindow.h"
 #include "frontend/datawindows/UnitDataRecord.h"
+#include "platform/controls.h"
 #include "platform/message.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenDailyAirEvent.h"
 #include "simulation/ScenReinforcement.h"
 #include "support/PlotwrightSession.h"
 #include "support/RecordingAlerts.h"
@@ -623,7 +630,7 @@ ScenRealForce* FindBattalion(ScenRealForce* unit, const ScenRealForce* other = n
     return nullptr;
 }
 
-TEST_F(ForceTree, ASessionOfTreeEditsIsSavedReopenedToTheSameStateValidatedCleanAndPlayed)
+TEST_F(ForceTree, ASessionOfTreeIntelAndTimingEditsIsSavedReopenedToTheSameStateValidatedCleanAndPlayed)
 {
     auto* view = dynamic_cast<Win32PlotwrightView*>(session.Document()->GetViewFrame()->GetView());
     ASSERT_NE(view, nullptr);
@@ -702,6 +709,50 @@ TEST_F(ForceTree, ASessionOfTreeEditsIsSavedReopenedToTheSameStateValidatedClean
     Key(platform::vk::Delete);
     EXPECT_FALSE(Exists(goneId));
 
+    // three units known to the enemy at "Maximum intel" through the side bar's palette
+    PWSideBar* bar = session.Frame()->GetSideBar();
+    ASSERT_NE(bar, nullptr);
+    PWIntelEditPalette* intel = bar->GetIntelEditPalette();
+    std::vector<ScenRealForce*> everyUnit;
+    Walk(Top(), everyUnit);
+    std::vector<std::int32_t> knownIds;
+    ToolSelections& selections = ToolSelections::GetInstance();
+    selections.Clear(ToolSelections::kClearUnits);
+    for (ScenRealForce* unit : everyUnit)
+        if (knownIds.size() < 3 && unit->GetIntelForce() && unit->GetAnimForce() &&
+            unit->GetIntelForce()->GetConfidence().GetRaw() != 3277) {
+            selections.Select(ToolSelectedForce(unit->GetAnimForce(), 4));
+            knownIds.push_back(unit->GetObjectID());
+        }
+    ASSERT_EQ(knownIds.size(), 3u);
+    ToolSelections::DeliverChangeNotice();
+    session.Pump();
+    platform::Window* levelWindow = nullptr;
+    for (platform::Window* child : intel->Children())
+        levelWindow = child->Id() == PWIntelEditPalette::kLevelList ? child : levelWindow;
+    auto* levels = dynamic_cast<platform::ComboBoxControl*>(levelWindow);
+    ASSERT_NE(levels, nullptr);
+    ASSERT_EQ(levels->GetLBText(3), "Maximum intel");
+    levels->SetCurSel(3);
+    platform::SendMessage(intel->Handle(), platform::msg::Command,
+                          platform::CommandWParam(PWIntelEditPalette::kLevelList, platform::CBN_SELCHANGE),
+                          static_cast<platform::LParam>(levels->Handle()));
+    session.Pump();
+
+    // the start and the end typed two hours later on the Scenario page, applied by the save
+    PWScenarioDataPalette* timings = bar->GetPaletteTab()->GetDataPalette();
+    const ZRDateTime start = scenario->GetStartTime(), end = scenario->GetEndTime();
+    auto typeTime = [&](int id, const ZRDateTime& t) {
+        std::string text;
+        t.GetDateTimeText(text);
+        for (platform::Window* child : timings->Children())
+            if (auto* edit = dynamic_cast<platform::EditControl*>(child); edit && child->Id() == id)
+                edit->SetWindowText(text);
+        session.Pump();
+    };
+    typeTime(PWScenarioDataPalette::kStart, start + ZRDuration(120));
+    typeTime(PWScenarioDataPalette::kEnd, end + ZRDuration(120));
+
     // saved, reopened to the same stored state, clean
     testsupport::RecordingAlerts warnings(ZRAlertKind::Warning);
     const std::string path = session.Path("Scenarios/Tree.hbs");
@@ -731,6 +782,18 @@ TEST_F(ForceTree, ASessionOfTreeEditsIsSavedReopenedToTheSameStateValidatedClean
     EXPECT_EQ(std::string(movedUnit->GetParentForce()->GetName()), otherName);
     EXPECT_NE(database.GetObject(PodClassNo::ScenRealForce, copyId), nullptr);
     EXPECT_EQ(database.GetObject(PodClassNo::ScenRealForce, goneId), nullptr);
+    for (std::int32_t id : knownIds) {
+        auto* known = dynamic_cast<ScenRealForce*>(database.GetObject(PodClassNo::ScenRealForce, id));
+        ASSERT_TRUE(known && known->GetIntelForce());
+        EXPECT_EQ(known->GetIntelForce()->GetConfidence().GetRaw(), 3277) << known->GetName();
+    }
+    EXPECT_EQ(reopened->GetStartTime(), start + ZRDuration(120));
+    EXPECT_EQ(reopened->GetEndTime(), end + ZRDuration(120));
+    // the dated objects moved with the start: the daily air events a minute before it
+    int airEvents = 0;
+    for (CPodClassIterator<ScenDailyAirEvent> it(database); !it.AtEnd(); it.Next(), ++airEvents)
+        EXPECT_EQ(it.Current()->GetTime(), start + ZRDuration(119));
+    EXPECT_GT(airEvents, 0);
     session.prompter.Answer(platform::IDNO);
     session.Stop();
 
@@ -739,6 +802,29 @@ TEST_F(ForceTree, ASessionOfTreeEditsIsSavedReopenedToTheSameStateValidatedClean
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(game->GetScenario()->PrepareNewGame());
     EXPECT_EQ(scentest::RunMinutes(240).size(), 240u);
+}
+
+} // namespace
+namespace {
+
+// The side bar's own tree on the "Units" page: a command picked from its
+// context menu is posted to the frame, whose menu update asks the tree.
+TEST_F(ForceTree, TheSideBarsTreeTakesItsMenuCommandsThroughTheFrameByItsOwnRules)
+{
+    PWForceTreeCtrl* units = session.Frame()->GetSideBar()->GetPaletteTab()->GetUnitsTree();
+    ASSERT_NE(units, nullptr);
+    ASSERT_TRUE(units->SelectItem(units->FindItem(Top())));
+    session.Pump();
+    PWMainAppWindow& frame = *session.Frame();
+    EXPECT_TRUE(frame.GetCommandState(PWForceTreeCtrl::kOpenUnitData).enabled);
+    EXPECT_FALSE(frame.GetCommandState(PWForceTreeCtrl::kDelete).enabled) << "the top unit";
+    const std::int32_t topId = Top()->GetObjectID();
+    platform::PostMessage(frame.Handle(), platform::msg::Command, PWForceTreeCtrl::kDelete, 0);
+    session.Pump();
+    EXPECT_TRUE(Exists(topId));
+    platform::PostMessage(frame.Handle(), platform::msg::Command, PWForceTreeCtrl::kOpenUnitData, 0);
+    session.Pump();
+    EXPECT_NE(FindForceDataWindow(Top()), nullptr);
 }
 
 } // namespace

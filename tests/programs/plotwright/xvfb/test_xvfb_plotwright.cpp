@@ -6,12 +6,16 @@
 // editor starts empty. Started empty, it opens the demo through File > Open and
 // the file dialog, saves it as another scenario, closes and reopens that, and
 // the game then plays what the editor saved. The screenshots are
-// test-output/xvfb-plotwright-*.png.
+// test-output/xvfb-plotwright-*.png. A company dragged from the "Units" tab
+// onto the map and another under a new HQ stay so through Ctrl+S, File > Close
+// and File > Open, read back headless, and the game plays the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -20,6 +24,12 @@
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/menu.h"
+#include "editors/scenario/Win32PlotwrightView.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/PlotwrightSession.h"
+// after the project's headers: the X headers define names such as Status
 #include "programs/halberd/xvfb/ProgramPlayer.h"
 
 #include <X11/XKBlib.h>
@@ -52,6 +62,9 @@ public:
         xvfbtest::CopyProgramFiles(path, {"Plotwright", "Halberd", "libhalberd_platform.so", "libksui.so", "Estabs",
                                           "Maps", "Graphics", "Scenarios", "Sounds"});
         fs::copy_file(path / "Maps/Valmoro.hbp", path / "Maps/Valmoro2.hbp");
+        // The demo is saved over in place: a copy of its own, never a link to the built file.
+        fs::remove(path / "Scenarios/Valmoro.hbs");
+        fs::copy_file(fs::path(HALBERD_PROGRAM_DIR) / "Scenarios/Valmoro.hbs", path / "Scenarios/Valmoro.hbs");
     }
     ~EditorFolder() { fs::remove_all(path); }
     fs::path path;
@@ -148,16 +161,61 @@ TEST(XvfbPlotwright, OpensTheDemoWithItsMenusSideBarAndMapAndExitsFromTheFileMen
     platform::WritePngFile(frame, "test-output/xvfb-plotwright-demo.png");
     ASSERT_TRUE(shown) << "the frame with its menu bar, side bar and map";
 
-    // The side bar's tabs: "Units" hides the Scenario page (its white Start
-    // box) for the empty page, "Estabs" shows the establishment tree's white
-    // ground, "Scenario" brings the page back.
+    // The side bar's tabs: "Units" shows the force tree, whose first rows are
+    // the two sides, each with its insignia and its name, on the tree's white
+    // ground; "Estabs" shows the establishment tree's white ground, "Scenario"
+    // brings the page back.
     constexpr int kTabRow = platform::kMenuBarHeight + 160 + 11;
     constexpr int kProbeX = 236, kProbeY = 492;
     EXPECT_EQ(Rgb(frame, kProbeX, kProbeY), 0xFFFFFFu) << "the Start box of the Scenario page";
+    // The two side rows: dark name pixels beside coloured insignia pixels.
+    auto sideRows = [](const Image& s, int& dark, int& coloured) {
+        dark = coloured = 0;
+        for (int py = platform::kMenuBarHeight + 180; py < platform::kMenuBarHeight + 214; ++py)
+            for (int px = 20; px < 120; ++px) {
+                const std::uint32_t c = Rgb(s, px, py);
+                const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+                dark += r < 0x50 && g < 0x50 && b < 0x50 ? 1 : 0;
+                coloured += std::max({r, g, b}) - std::min({r, g, b}) > 60 ? 1 : 0;
+            }
+    };
+    int dark = 0, coloured = 0;
+    sideRows(frame, dark, coloured);
+    EXPECT_LE(coloured, 4) << "no insignia on the Scenario page";
     player.Click(76, kTabRow);
-    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Rgb(s, kProbeX, kProbeY) == kFace; }, 10))
-        << "the Units page";
+    const bool unitsShown = player.WaitFor(
+        [&](const Image& s) {
+            sideRows(s, dark, coloured);
+            return Rgb(s, kProbeX, kProbeY) == 0xFFFFFFu && dark > 40 && coloured > 4;
+        },
+        10);
     platform::WritePngFile(player.Shot(), "test-output/xvfb-plotwright-units-tab.png");
+    EXPECT_TRUE(unitsShown) << "the Units page's tree with its two sides: " << dark << " dark, " << coloured
+                            << " coloured pixels";
+    // A right click on the first side's row: its menu over the tree's white
+    // ground; a click outside closes it. Then its top unit's menu (row 2),
+    // whose first item, through the frame, opens the unit's window, its
+    // caption over the map.
+    player.Button(52, 208, 3);
+    EXPECT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, 209, 300) == kFace; }, 10))
+        << "the side's menu " << std::hex << Rgb(player.Shot(), 209, 300);
+    platform::WritePngFile(player.Shot(), "test-output/xvfb-plotwright-side-menu.png");
+    player.Click(200, 600);
+    player.Pause(300);
+    player.Click(52, 208);
+    player.Key(XK_Right, true);
+    player.Key(XK_Right, false);
+    player.Pause(300);
+    constexpr int kCaptionX = 627, kCaptionY = 376;
+    EXPECT_NE(Rgb(player.Shot(), kCaptionX, kCaptionY), 0x000080u);
+    player.Button(70, 223, 3);
+    EXPECT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, 243, 290) == kFace; }, 10))
+        << "the unit's menu " << std::hex << Rgb(player.Shot(), 243, 290);
+    platform::WritePngFile(player.Shot(), "test-output/xvfb-plotwright-unit-menu.png");
+    player.Click(100, 223 + 12);
+    EXPECT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, kCaptionX, kCaptionY) == 0x000080u; }, 10))
+        << "Open Unit Data opens the unit's window";
+    platform::WritePngFile(player.Shot(), "test-output/xvfb-plotwright-unit-window.png");
     player.Click(118, kTabRow);
     EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Rgb(s, kProbeX, kProbeY) == 0xFFFFFFu; }, 10))
         << "the Estabs page";
@@ -304,5 +362,151 @@ TEST(XvfbPlotwright, OpensTheDemoThroughTheFileDialogSavesItAsAnotherThatReopens
     const std::string first = play("first");
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(play("second"), first);
+#endif
+}
+
+// The first side's tree opened down its first chain of command, as a designer
+// walks it with the arrow keys; rows of 15 pixels from the side's at y 208:
+// 1st Battalion HQ is row 4, its companies rows 5 to 8, 2nd Battalion HQ row 9.
+TEST(XvfbPlotwright, ACompanyDraggedFromTheUnitsTabOntoTheMapStandsThereAfterSaveCloseAndOpenAndTheGamePlaysIt)
+{
+#ifndef HALBERD_XVFB
+    GTEST_SKIP() << "Xvfb or XTest is not installed";
+#else
+    EditorFolder folder;
+    xvfbtest::XServer server(kEditorWidth, kEditorHeight);
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    Display* x = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(x, nullptr);
+    xvfbtest::ProgramPlayer player(x, server.display, kEditorWidth, kEditorHeight);
+    player.name = "Plotwright";
+    const std::string config = (folder.path / "config").string();
+    auto save = [](const Image& shot, const std::string& name) {
+        platform::WritePngFile(shot, "test-output/xvfb-plotwright-drag-" + name + ".png");
+    };
+    auto framed = [](const Image& s) {
+        int map = 0;
+        for (int px = 300; px < kEditorWidth - 20; px += 20)
+            map += Rgb(s, px, 520) != kFace && Rgb(s, px, 520) != 0x808080 ? 1 : 0;
+        return Rgb(s, kEditorWidth - 10, 3) == kFace && Rgb(s, 130, 600) == kFace && map > 20;
+    };
+    constexpr int kTabRow = platform::kMenuBarHeight + 160 + 11;
+    constexpr int kSideRow = 208, kRow = 15;
+    // An empty place of the map, right of the event list, above the first units.
+    constexpr int kDropX = 1055, kDropY = 303;
+    // Pixels of a square around the drop point that differ from the empty map's.
+    auto changed = [](const Image& before, const Image& after) {
+        int count = 0;
+        for (int py = kDropY - 10; py <= kDropY + 10; ++py)
+            for (int px = kDropX - 10; px <= kDropX + 10; ++px) {
+                const std::uint32_t a = Rgb(before, px, py), b = Rgb(after, px, py);
+                int d = 0;
+                for (int shift : {0, 8, 16})
+                    d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                count += d > 60 ? 1 : 0;
+            }
+        return count;
+    };
+    auto fileItem = [&](int row) {
+        player.Click(16, 9);
+        EXPECT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, 60, 60) == kFace; }, 10));
+        player.Pause(500);
+        player.Click(30, row);
+        player.Pause(800);
+    };
+    auto openTree = [&] {
+        player.Click(76, kTabRow);
+        player.Pause(500);
+        player.Click(52, kSideRow);
+        for (int i = 0; i < 6; ++i)
+            for (KeySym key : {XK_Right, XK_Down}) {
+                player.Key(key, true);
+                player.Key(key, false);
+            }
+        player.Pause(500);
+    };
+
+    const fs::path file = folder.path / "Scenarios/Valmoro.hbs";
+    ASSERT_TRUE(player.Start(folder.path, config, {file.string()}));
+    ASSERT_TRUE(player.WaitFor(framed, 40));
+    const Image empty = player.Shot();
+    openTree();
+    save(player.Shot(), "tree");
+
+    // "B Coy, 1st Bn" (row 6) onto the map; "C Coy, 1st Bn" (row 7) under 2nd Battalion HQ (row 9).
+    player.Drag(160, kSideRow + 6 * kRow, kDropX, kDropY, 1);
+    player.Pause(800);
+    const Image dropped = player.Shot();
+    save(dropped, "dropped");
+    EXPECT_GT(changed(empty, dropped), 40) << "the company's symbol at the drop point";
+    player.Drag(160, kSideRow + 7 * kRow, 150, kSideRow + 9 * kRow, 1);
+    player.Pause(800);
+    save(player.Shot(), "moved");
+
+    // Ctrl+S, then File > Close without a question and File > Open through the file dialog.
+    const std::string before = FileText(file);
+    player.Key(XK_Control_L, true);
+    TypeKey(x, XK_s);
+    player.Key(XK_Control_L, false);
+    for (int i = 0; i < 100 && FileText(file) == before; ++i)
+        player.Pause(100);
+    EXPECT_NE(FileText(file), before) << "Ctrl+S saved";
+    player.Pause(1000);
+    fileItem(MenuRow(2, 0));
+    player.Pause(1000);
+    save(player.Shot(), "closed");
+    fileItem(MenuRow(1, 0));
+    player.Move(kEditorWidth / 2, kEditorHeight / 2 - 40);
+    TypeText(x, file.string());
+    TypeKey(x, XK_Return);
+    const bool reopened = player.WaitFor(framed, 40);
+    player.Pause(1000);
+    const Image again = player.Shot();
+    save(again, "reopened");
+    ASSERT_TRUE(reopened);
+    EXPECT_GT(changed(empty, again), 40) << "the company's symbol at the drop point after the reopening";
+    openTree();
+    save(player.Shot(), "reopened-tree");
+    player.Stop();
+    XCloseDisplay(x);
+
+    // Read back headless on a screen of the same size: the company within a
+    // cell's snap of the drop point, the other company under its new HQ.
+    {
+        testsupport::PlotwrightSession session;
+        ASSERT_TRUE(session.Start({file.string()}));
+        ASSERT_NE(session.Document(), nullptr);
+        auto* view = dynamic_cast<Win32PlotwrightView*>(session.Document()->GetViewFrame()->GetView());
+        ASSERT_NE(view, nullptr);
+        std::function<ScenRealForce*(ScenRealForce*, const std::string&)> find = [&](ScenRealForce* unit,
+                                                                                   const std::string& name) {
+            if (!unit || name == unit->GetName())
+                return unit;
+            for (const auto& sub : unit->GetSubordinates())
+                if (ScenRealForce* found = find(sub.Get(), name))
+                    return found;
+            return static_cast<ScenRealForce*>(nullptr);
+        };
+        ScenRealForce* top = session.Document()->GetScenario()->GetSides()[0].Get()->GetTopForce();
+        ScenRealForce* company = find(top, "B Coy, 1st Bn");
+        ScenRealForce* moved = find(top, "C Coy, 1st Bn");
+        ASSERT_TRUE(company && moved);
+        EXPECT_EQ(company->GetStatus(), ScenBaseForce::kStatusOnMap);
+        const platform::Point at = platform::ClientToScreen(*view, view->MapToWindow(company->GetLocation()));
+        EXPECT_LE(std::abs(at.x - kDropX) + std::abs(at.y - kDropY), 24) << at.x << "," << at.y;
+        EXPECT_EQ(std::string(moved->GetParentForce()->GetName()), "2nd Battalion HQ");
+        session.prompter.Answer(platform::IDNO);
+        session.Stop();
+    }
+
+    // The game plays the saved file for two hours.
+    const fs::path log = folder.path / "play.log";
+    const std::string command = "cd '" + folder.path.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                "XDG_CONFIG_HOME='" + config + "' HALBERD_TEST_RUN='scenario=Scenarios/Valmoro.hbs;" +
+                                "minutes=120;speed=4;seed=5;log=" + log.string() +
+                                "' timeout 300 ./Halberd > play.out 2> play.err";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << FileText(folder.path / "play.err").substr(0, 2000);
+    EXPECT_NE(FileText(log).find("Test run passed: 120 game minutes in "), std::string::npos) << FileText(log);
 #endif
 }
