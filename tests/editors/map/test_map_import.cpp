@@ -73,13 +73,25 @@ TEST_F(MapImport, TheDialogsTakeTheChosenMapTheOffsetAndTheBaseBand)
     objects.OnOK();
     EXPECT_EQ(objects.chosen, nullptr);
     objects.List().SetCurSel(0);
-    objects.OffsetXEdit().SetWindowText("-1500");
-    objects.OffsetYEdit().SetWindowText("two");
     objects.BaseLayerBox().SetValue(35);
+    // an offset that is no whole number of metres gets a box and nothing is taken
+    objects.OffsetXEdit().SetWindowText("-1500");
+    for (const char* typed : {"two", "1.5", "12m", "99999999999"}) {
+        session.prompter.Clear();
+        objects.OffsetYEdit().SetWindowText(typed);
+        objects.OnOK();
+        ASSERT_EQ(session.prompter.Shown().size(), 1u) << typed;
+        EXPECT_EQ(session.prompter.Shown()[0].text, "Please enter a whole number of metres.");
+        EXPECT_EQ(objects.chosen, nullptr) << typed;
+        EXPECT_EQ(objects.offsetX, 0) << typed;
+    }
+    session.prompter.Clear();
+    objects.OffsetYEdit().SetWindowText("");
     objects.OnOK();
+    EXPECT_TRUE(session.prompter.Shown().empty());
     EXPECT_EQ(objects.chosen, &source);
     EXPECT_EQ(objects.offsetX, -1500);
-    EXPECT_EQ(objects.offsetY, 0) << "what is no number counts as 0";
+    EXPECT_EQ(objects.offsetY, 0) << "an empty offset is 0";
     EXPECT_EQ(objects.baseLayer, 35);
     platform::DestroyWindow(objects);
 
