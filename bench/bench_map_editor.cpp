@@ -8,7 +8,8 @@
 // selects an area, a point drag's move, Simplify of a 4,096-point line and
 // Select All in a layer of 5,000 areas. The tables: the passability report on
 // the 400 x 400 terrain table, the foot movement table window's picture, and
-// the bundled map opened in a document with one view and painted once.
+// the bundled map opened in a document with one view and painted once. Import
+// Map of the whole map into an empty map of its size, and that import's Undo.
 #include <benchmark/benchmark.h>
 
 #include "BenchEditorMap.h"
@@ -407,6 +408,51 @@ void BM_OpenBundledMapAndPaintOnce(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenBundledMapAndPaintOnce)->Unit(benchmark::kMillisecond);
+
+// An empty map of the benchmark map's size, with a view to draw with.
+struct EmptyEditor {
+    EmptyEditor()
+    {
+        if (!document.OnNewDocument(benchmaps::EditorMapFolder::kSide, benchmaps::EditorMapFolder::kSide, 10, 0))
+            std::abort();
+        view = std::make_unique<CChartwrightView>(document);
+    }
+    bool Import(CChartwrightDoc& source) { return document.ImportMap(source, 0, 0, 25, view->GetDrawState()); }
+    CChartwrightDoc document;
+    std::unique_ptr<CChartwrightView> view;
+};
+
+void BM_ImportWholeMapIntoEmptyMap(benchmark::State& state)
+{
+    Editor source;
+    EmptyEditor target;
+    for (auto _ : state) {
+        if (!target.Import(source.document))
+            std::abort();
+        state.PauseTiming();
+        target.document.Undo();
+        target.document.ClearRedo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportWholeMapIntoEmptyMap)->Unit(benchmark::kMillisecond);
+
+void BM_UndoWholeMapImport(benchmark::State& state)
+{
+    Editor source;
+    EmptyEditor target;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!target.Import(source.document))
+            std::abort();
+        state.ResumeTiming();
+        target.document.Undo();
+        state.PauseTiming();
+        target.document.ClearRedo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UndoWholeMapImport)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

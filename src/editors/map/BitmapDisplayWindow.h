@@ -12,6 +12,7 @@
 
 #include "foundation/pod/PodPointers.h"
 #include "map/Map.h"
+#include "map/MapMovementTable.h"
 #include "platform/image.h"
 #include "platform/mdi.h"
 
@@ -98,7 +99,8 @@ private:
     CPodPtr<Map> m_map;
     int m_movementClass = 1;
     int m_gridKind = 0;
-    MapMovementTable* m_grid = nullptr;
+    // held, so that a rebuilt table leaves the window its grid
+    CPtr<MapMovementTable> m_grid;
     std::unique_ptr<MapMovementRegions> m_regions;
     int m_maxRegion = 0;
     std::vector<bool> m_marked;

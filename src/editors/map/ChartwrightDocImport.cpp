@@ -22,6 +22,21 @@ ZRPoint<int32_t> ImportedPoint(const ZRPoint<int32_t>& point, int offsetX, int o
                             std::clamp(point.GetY() + offsetY, 0, std::max(0, size.GetY() - 1)));
 }
 
+// The create action through the document; null when it made nothing. A
+// dropped first action hands the start of the undo step on to the next.
+MapObj* CreateThroughAction(CWDrawState& tool, CChartwrightDoc& target, const ZRPoint<int32_t>& point, bool corner,
+                            uint8_t& group)
+{
+    const uint8_t starting = group;
+    auto* action = new CWCreateNewShape(group, tool, point, corner, false);
+    target.AddAction(action);
+    if (target.GetNewestAction() != action) {
+        group = starting;
+        return nullptr;
+    }
+    return action->GetShape();
+}
+
 } // namespace
 
 const std::vector<int>& CChartwrightDoc::GetImportLayerCodes()
@@ -67,10 +82,8 @@ void CChartwrightDoc::ImportLayer(CWDrawState& tool, int sourceCode, int targetC
             if (vector->GetPointCount() == 0 ||
                 tool.GetKind() != (isLine ? CWDrawState::kLines : CWDrawState::kAreas))
                 continue;
-            auto* create = new CWCreateNewShape(group, tool, ImportedPoint(vector->GetPoint(0), offsetX, offsetY, map),
-                                                !vector->IsCurvePoint(0), false);
-            target.AddAction(create);
-            auto* made = target.GetNewestAction() == create ? dynamic_cast<MapVector*>(create->GetShape()) : nullptr;
+            auto* made = dynamic_cast<MapVector*>(CreateThroughAction(
+                tool, target, ImportedPoint(vector->GetPoint(0), offsetX, offsetY, map), !vector->IsCurvePoint(0), group));
             if (!made)
                 continue;
             made->ClearPoints();
@@ -81,10 +94,8 @@ void CChartwrightDoc::ImportLayer(CWDrawState& tool, int sourceCode, int targetC
         } else if (auto* text = dynamic_cast<MapText*>(object)) {
             if (tool.GetKind() != CWDrawState::kTexts)
                 continue;
-            auto* create =
-                new CWCreateNewShape(group, tool, ImportedPoint(text->GetPosition(), offsetX, offsetY, map), true, false);
-            target.AddAction(create);
-            auto* made = target.GetNewestAction() == create ? dynamic_cast<MapText*>(create->GetShape()) : nullptr;
+            auto* made = dynamic_cast<MapText*>(
+                CreateThroughAction(tool, target, ImportedPoint(text->GetPosition(), offsetX, offsetY, map), true, group));
             if (!made)
                 continue;
             made->SetText(text->GetText().c_str());

@@ -1,5 +1,6 @@
 #include "editors/map/MapImportDialogs.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -24,12 +25,20 @@ CChartwrightDoc* ChosenOf(const platform::ListBoxControl& list, const std::vecto
     return selected >= 0 && selected < int(candidates.size()) ? candidates[size_t(selected)] : nullptr;
 }
 
-// Whole metres as typed; what is no number counts as 0.
-std::int32_t MetresOf(const std::string& text)
+// Whole metres as typed, 0 for none; false for anything else.
+bool ReadMetres(const std::string& text, std::int32_t& value)
 {
+    if (text.empty()) {
+        value = 0;
+        return true;
+    }
     char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    return end == text.c_str() || value < -1000000 || value > 1000000 ? 0 : std::int32_t(value);
+    errno = 0;
+    const long long read = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || read < -1000000 || read > 1000000)
+        return false;
+    value = static_cast<std::int32_t>(read);
+    return true;
 }
 
 } // namespace
@@ -53,9 +62,19 @@ bool ImportMapObjects::OnInitDialog()
 
 void ImportMapObjects::OnOK()
 {
+    std::int32_t x = 0, y = 0;
+    if (!ReadMetres(m_x.GetWindowText(), x) || !ReadMetres(m_y.GetWindowText(), y)) {
+        platform::MessageBoxRequest box;
+        box.text = "Please enter a whole number of metres.";
+        box.caption = CChartwrightDoc::kCaption;
+        box.flags = platform::MB_OK | platform::MB_ICONEXCLAMATION;
+        box.hasOwner = true;
+        platform::ShowMessageBox(box);
+        return;
+    }
     chosen = ChosenOf(m_list, candidates);
-    offsetX = MetresOf(m_x.GetWindowText());
-    offsetY = MetresOf(m_y.GetWindowText());
+    offsetX = x;
+    offsetY = y;
     if (!m_base.IsReadOnly())
         baseLayer = m_base.GetValue();
     platform::Dialog::OnOK();

@@ -1,13 +1,16 @@
 // Imports from a second open copy of the demo map: with no other map there is
 // nothing to import from; the objects come over as one undo group, the bands
 // moved up from the chosen base and those above the top band left out, every
-// point kept on a smaller map; the imported map saved and opened again holds
+// point kept on a smaller map, and shapes keep their point flags, embankment
+// heights and text styles; an offset that is no whole number gets a box; the
+// imported map saved and opened again holds
 // what the import made; the effect values and the layers' data come over.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 
+#include "editors/map/CWDrawState.h"
 #include "editors/map/ChartwrightResources.h"
 #include "editors/map/MapImportDialogs.h"
 #include "map/Map.h"
@@ -73,13 +76,25 @@ TEST_F(MapImport, TheDialogsTakeTheChosenMapTheOffsetAndTheBaseBand)
     objects.OnOK();
     EXPECT_EQ(objects.chosen, nullptr);
     objects.List().SetCurSel(0);
-    objects.OffsetXEdit().SetWindowText("-1500");
-    objects.OffsetYEdit().SetWindowText("two");
     objects.BaseLayerBox().SetValue(35);
+    // an offset that is no whole number of metres gets a box and nothing is taken
+    objects.OffsetXEdit().SetWindowText("-1500");
+    for (const char* typed : {"two", "1.5", "12m", "99999999999"}) {
+        session.prompter.Clear();
+        objects.OffsetYEdit().SetWindowText(typed);
+        objects.OnOK();
+        ASSERT_EQ(session.prompter.Shown().size(), 1u) << typed;
+        EXPECT_EQ(session.prompter.Shown()[0].text, "Please enter a whole number of metres.");
+        EXPECT_EQ(objects.chosen, nullptr) << typed;
+        EXPECT_EQ(objects.offsetX, 0) << typed;
+    }
+    session.prompter.Clear();
+    objects.OffsetYEdit().SetWindowText("");
     objects.OnOK();
+    EXPECT_TRUE(session.prompter.Shown().empty());
     EXPECT_EQ(objects.chosen, &source);
     EXPECT_EQ(objects.offsetX, -1500);
-    EXPECT_EQ(objects.offsetY, 0) << "what is no number counts as 0";
+    EXPECT_EQ(objects.offsetY, 0) << "an empty offset is 0";
     EXPECT_EQ(objects.baseLayer, 35);
     platform::DestroyWindow(objects);
 
@@ -152,6 +167,63 @@ TEST_F(MapImport, PointsPastTheEdgeOfASmallerMapArePulledOntoIt)
             }
     EXPECT_GT(points, 100);
     EXPECT_GT(onEdge, 10) << "the outlying points lie on the edges";
+}
+
+TEST_F(MapImport, ShapesComeOverWithTheirFlagsHeightsAndTextStylesAndOutlyingPointsOnTheEdge)
+{
+    ASSERT_TRUE(OpenSource());
+    CWDrawState sourceTool(source);
+    auto add = [&](int kind, int code, std::initializer_list<std::pair<ZRPoint<int32_t>, bool>> points) {
+        auto* shape = static_cast<MapVector*>(sourceTool.NewShape(kind, source.GetMap()->GetLayer(code)));
+        for (const auto& [point, curve] : points)
+            shape->AppendPoint(point, curve);
+        return shape;
+    };
+    auto last = [&](int code) -> MapObj* {
+        auto& children = session.document->GetMap()->GetLayer(code)->GetChildren();
+        return children.empty() ? nullptr : children[children.size() - 1].Get();
+    };
+    const ZRSize<int32_t> size = source.GetMap()->GetSize();
+    add(CWDrawState::kAreas, 26, {{{100, 100}, false}, {{300, 100}, true}, {{300, 300}, false}});
+    // a road whose far end the offset pushes past the right and bottom edges
+    auto* road = static_cast<MapLine*>(add(CWDrawState::kLines, 42,
+        {{{200, 200}, false}, {{size.GetX() - 100, 400}, true}, {{size.GetX() - 10, size.GetY() - 5}, false}}));
+    road->SetEmbankmentHeight(7);
+    auto* label = static_cast<MapText*>(sourceTool.NewShape(CWDrawState::kTexts, source.GetMap()->GetLayer(58)));
+    label->SetText("Ford");
+    label->SetPosition({size.GetX() - 1, 50});
+    label->SetStyle(3);
+    label->SetFont(4);
+    label->SetLayerCode(55);
+    label->SetPointSize(14, 6);
+
+    ASSERT_TRUE(session.document->ImportMap(source, 50, 20, 35, *session.tool));
+    auto* area = dynamic_cast<MapArea*>(last(36));
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->GetPointCount(), 3);
+    EXPECT_EQ(area->GetPoint(1), ZRPoint<int32_t>(350, 120));
+    EXPECT_FALSE(area->IsCurvePoint(0));
+    EXPECT_TRUE(area->IsCurvePoint(1));
+
+    auto* line = dynamic_cast<MapLine*>(last(42));
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->GetPointCount(), 3);
+    EXPECT_EQ(line->GetPoint(0), ZRPoint<int32_t>(250, 220));
+    EXPECT_EQ(line->GetPoint(1), ZRPoint<int32_t>(size.GetX() - 50, 420));
+    EXPECT_EQ(line->GetPoint(2), ZRPoint<int32_t>(size.GetX() - 1, size.GetY() - 1));
+    EXPECT_TRUE(line->IsCurvePoint(1));
+    EXPECT_FALSE(line->IsCurvePoint(2));
+    EXPECT_EQ(line->GetEmbankmentHeight(), 7);
+
+    auto* text = dynamic_cast<MapText*>(last(58));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), "Ford");
+    EXPECT_EQ(text->GetPosition(), ZRPoint<int32_t>(size.GetX() - 1, 70));
+    EXPECT_EQ(text->GetStyle(), 3);
+    EXPECT_EQ(text->GetFont(), 4);
+    EXPECT_EQ(text->GetLayerCode(), 55);
+    EXPECT_EQ(text->GetPointSize(6), 14);
+    EXPECT_EQ(text->GetPointSize(0), label->GetPointSize(0));
 }
 
 TEST_F(MapImport, EffectsAndLayerDataComeOverAndTheSourceStaysAsItWas)

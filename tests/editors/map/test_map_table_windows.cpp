@@ -155,6 +155,25 @@ TEST_F(MapTableWindows, TheFootTableDrawsSpeedsAsGreysAndMarksHoversAndStepsThro
     EXPECT_EQ(Painted(*table).GetColor(5, 1), RGB((180 + 255) / 2, 90, 90));
 }
 
+TEST_F(MapTableWindows, AnOpenTableKeepsItsGridWhenTheTerrainTableRemakesItsGrids)
+{
+    auto* table = dynamic_cast<MoveTableWindow*>(session.document->OpenTableWindow(CChartwrightDoc::kFootTableCommand));
+    ASSERT_NE(table, nullptr);
+    const MapMovementTable* shown = map->GetTerrainTable().GetMovementGrid(1, 0);
+    map->GetTerrainTable().DropMovementTables();
+    MapMovementTable* remade = map->GetTerrainTable().GetMovementGrid(1, 0);
+    ASSERT_NE(remade, nullptr);
+    ASSERT_NE(remade, shown) << "the grids were made afresh";
+    // the window still draws and answers from the grid it was opened on
+    const platform::Image& picture = Painted(*table);
+    ASSERT_EQ(picture.Width(), kColumns);
+    EXPECT_EQ(picture.GetColor(1, 1), RGB(0, 0, 0));
+    EXPECT_EQ(picture.GetColor(3, 1), RGB(100, 100, 100));
+    EXPECT_GT(table->GetRegion(1, 1), 0);
+    table->OnMouseMove(CellPoint(*table, 3, 1));
+    EXPECT_EQ(table->GetHovered(), table->GetRegion(3, 1));
+}
+
 TEST_F(MapTableWindows, AResizedTableStretchesItsPictureAndAMinimisedOneHasNoCellUnderTheMouse)
 {
     auto* table = dynamic_cast<MoveTableWindow*>(session.document->OpenTableWindow(CChartwrightDoc::kFootTableCommand));
