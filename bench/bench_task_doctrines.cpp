@@ -11,6 +11,7 @@
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/intel/ScenVisibleThreats.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/tasks/AbandonReason.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/EstabWeapon.h"
 #include "foundation/base/GridLoc.h"
@@ -636,6 +637,82 @@ void BM_ShouldLeavePosition(benchmark::State& state)
     state.counters["left"] = left;
 }
 
+// A brigade's attack of nine sub-attacks under way, one of them by a unit
+// that is withdrawing, reassessed each step: the inactive-phase check walks
+// the plan and draws, the timetable and the achieved check follow. The
+// brigade's procedures are made due again before every call, so each pass
+// runs the whole reassessment.
+class SubAttackWorld : public simtest::SimTest {
+public:
+    SubAttackWorld()
+    {
+        SetUp();
+        allies->GetIntel()->SetSize(67, 67);
+        now = start + ZRDuration(60);
+        scenario->SetCurrentTime(now);
+        hq = Armed(MakeUnder(alliedTop, estab.alliedInfantry, "1st Bde"), {5000, 5000});
+        ScenMissionPlan* plan = AddNew<ScenMissionPlan>();
+        plan->SetStatus(ScenMissionPlan::kCurrent);
+        mission = MakeTask(hq, kTaskAttack);
+        mission->SetTaskClass(kTaskClassDerivedMission);
+        mission->SetMissionPlan(plan);
+        mission->SetLocation({9000, 5000});
+        plan->SetMissionTask(mission);
+        plan->SetObjectiveTask(mission);
+        ScenForceGroup* total = AddNew<ScenForceGroup>();
+        total->SetRootForce(hq);
+        plan->SetTotalForceGroup(total);
+        plan->SetCoreForceGroup(total);
+        for (int n = 0; n < 9; ++n) {
+            ScenRealForce* unit = Armed(MakeUnder(hq, estab.alliedInfantry, "Bn"), {6000, 4200 + 200 * n});
+            ScenTask* phase = MakeTask(unit, kTaskAttack);
+            phase->SetPlanTaskType(n % 3 == 2 ? kPlanTaskSoakOff : kPlanTaskAttack);
+            phase->SetStatus(kTaskCurrent);
+            phase->SetMissionPlan(plan);
+            phase->SetLocation({8500, 4200 + 200 * n});
+            plan->AddPlanTask(phase);
+            if (n == 0)
+                unit->SetReactionStatus(ScenRealForce::kReactionWithdrawing);
+        }
+    }
+
+    void TestBody() override {}
+
+    ScenRealForce* Armed(ScenRealForce* unit, const ZRPoint<int32_t>& at)
+    {
+        unit->SetLocation(at);
+        unit->SetPersonnel(600);
+        unit->ClearEquipmentHoldings();
+        unit->AddEquipmentHolding(ScenUnitEquipment(estab.rifle, 450));
+        unit->RecountHoldings();
+        return unit;
+    }
+
+    ZRDateTime now{0};
+    ScenRealForce* hq = nullptr;
+    ScenTask* mission = nullptr;
+};
+
+void BM_ReassessAttackOfABrigade(benchmark::State& state)
+{
+    SubAttackWorld world;
+    const auto* attack = static_cast<const TaskAttack*>(TaskDoctrine::GetForTaskType(kTaskAttack));
+    constexpr int kProcedures = 27;
+    int reason = 0;
+    int32_t seed = 0;
+    int abandoned = 0;
+    for (auto _ : state) {
+        for (int procedure = 0; procedure < kProcedures; ++procedure)
+            world.hq->GetSOPTimes()->SetActioned(procedure, world.now - ZRDuration(1440), ZRDuration(0));
+        ZRRandom::SetSeed(seed % 100 + 1);
+        ++seed;
+        const int outcome = attack->ReassessAttack(*world.mission, reason);
+        abandoned += outcome == kReassessAbandon ? 1 : 0;
+        benchmark::DoNotOptimize(outcome);
+    }
+    state.counters["abandoned (%)"] = seed ? 100.0 * abandoned / seed : 0;
+}
+
 BENCHMARK(BM_CompletionOf1000Tasks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartActionOf1000Units)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReactionAndThreatsOf1000Units)->Unit(benchmark::kMicrosecond);
@@ -647,4 +724,5 @@ BENCHMARK(BM_ReassessmentBurstOf1000Units)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestHaltWithScheduling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReassessHeldObjective)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShouldLeavePosition)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReassessAttackOfABrigade)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
