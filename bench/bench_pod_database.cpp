@@ -26,8 +26,9 @@ using namespace podtest;
 
 podtest::TempFolder& Folder()
 {
-    static auto* folder = new podtest::TempFolder;
-    return *folder;
+    // Destroyed at exit, so that the files go with the run.
+    static podtest::TempFolder folder;
+    return folder;
 }
 
 // The things every workload stores: 16 bytes each, stored as a length and the bytes.

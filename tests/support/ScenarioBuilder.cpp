@@ -49,8 +49,13 @@ ScenarioBuilder::ScenarioBuilder(int32_t dataVersion, const std::string& fileNam
     folder = pattern;
     path = (std::filesystem::path(folder) / fileName).string();
     database = std::make_unique<CPodDatabase>();
-    if (!database->Create(path.c_str(), dataVersion, 128))
+    if (!database->Create(path.c_str(), dataVersion, 128)) {
+        // No destructor runs for a builder not made: its folder goes here.
+        database.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
         throw std::runtime_error("cannot create " + path);
+    }
     root = new ScenScenario();
     database->Add(root);
 }

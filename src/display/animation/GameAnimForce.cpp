@@ -63,10 +63,12 @@ GameAnimForce::GameAnimForce(ScenBaseForce* unit, GameAnimManager* manager) : m_
 GameAnimForce::~GameAnimForce()
 {
     m_link->store(nullptr);
-    if (m_force) {
-        m_force->Detach(this);
+    // A unit freed on the game thread is no longer attached, though its end
+    // may still wait in the queue: then it is not touched.
+    if (m_force && IsAttachedTo(m_force)) {
         if (m_force->GetAnimForce() == this)
             m_force->SetAnimForce(nullptr);
+        DetachFrom(m_force);
     }
 }
 
@@ -75,9 +77,19 @@ void GameAnimForce::Update(int code, void* argument)
     if (code == kSubjectDestroyed) {
         if (argument == static_cast<ZRSubject*>(m_force))
             m_force = nullptr;
+        if (m_freedForce && argument == static_cast<ZRSubject*>(m_freedForce))
+            m_freedForce = nullptr;
         return;
     }
-    if (!m_force || argument != m_force)
+    // A unit freed on the game thread is no longer attached, though the notices
+    // it sent before still wait in the queue: from then on it is known by its
+    // address only, and the notices that would read it are not heard.
+    if (m_force && argument == m_force && !IsAttachedTo(m_force)) {
+        m_freedForce = m_force;
+        m_force = nullptr;
+    }
+    const bool freed = m_freedForce && argument == m_freedForce;
+    if (!freed && (!m_force || argument != m_force))
         return;
     switch (code) {
     case kNotifyUnitDeleted:
@@ -91,12 +103,15 @@ void GameAnimForce::Update(int code, void* argument)
                                                      : ScenBaseForce::kStatusInactive);
         break;
     case kNotifyUnitStatusSet:
-        ResetFromUnit();
+        if (!freed)
+            ResetFromUnit();
         break;
     case kNotifyUnitArrived:
         m_data.SetStatus(ScenBaseForce::kStatusOnMap);
         break;
     case kGameAnimForceUnitStored:
+        if (freed)
+            break;
         m_force->SetDisplayChanged(false);
         ResetFromUnit();
         m_force->SetDisplayChanged(true);

@@ -28,6 +28,9 @@ class GameAnimForce : public GameAnimObject, public ZRObserver {
     GameAnimForceData m_data;
     int32_t m_motionState = -1;
     ScenBaseForce* m_force = nullptr;
+    // A unit freed on another thread whose queued notices are still to come:
+    // compared with their argument, never read.
+    ScenBaseForce* m_freedForce = nullptr;
     // (-1, -1) until the symbol is first placed.
     ZRPoint<int32_t> m_movementStart{-1, -1};
     ZRPoint<int32_t> m_movementEnd{-1, -1};

@@ -404,7 +404,7 @@ GameAnimTask::~GameAnimTask()
             ToolSelections::GetInstance().DeselectSelectable(point.Get());
         point->m_marker = nullptr;
     }
-    if (m_gameTask && m_gameTask->GetAnimTask() == this)
+    if (m_gameTask && IsAttachedTo(m_gameTask) && m_gameTask->GetAnimTask() == this)
         m_gameTask->SetAnimTask(nullptr);
 }
 
@@ -583,7 +583,8 @@ void GameAnimTask::Update(int code, void* argument)
     // observers, so the marker stays alive to the end of this call.
     const CPtr<GameAnimTask> keep(this);
     m_gameTask = nullptr;
-    task->Detach(this);
+    // Sent from the game thread, the task may be freed by now: then it has detached us itself.
+    DetachFrom(task);
     if (GameAnimGameTaskHandler* handler = GameAnimGameTaskHandler::Current())
         handler->RemoveGameTask(task);
 }

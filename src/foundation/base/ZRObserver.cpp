@@ -101,6 +101,22 @@ std::vector<ZRSubject*> ZRObserver::GetSubjects() const
     return m_subjects;
 }
 
+bool ZRObserver::IsAttachedTo(const ZRSubject* subject) const
+{
+    ThreadResourceLock lock(ObserverLock(), true);
+    return subject && std::find(m_subjects.begin(), m_subjects.end(), subject) != m_subjects.end();
+}
+
+bool ZRObserver::DetachFrom(ZRSubject* subject)
+{
+    // Held across the detach, so that the subject's own end cannot free it in between.
+    ThreadResourceLock lock(ObserverLock(), true);
+    if (!subject || std::find(m_subjects.begin(), m_subjects.end(), subject) == m_subjects.end())
+        return false;
+    subject->Detach(this);
+    return true;
+}
+
 ZRSubject::ZRSubject() = default;
 
 ZRSubject::ZRSubject(const ZRSubject& other) : m_enabled(other.IsEnabled()) {}

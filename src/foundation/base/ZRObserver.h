@@ -43,6 +43,11 @@ public:
     std::int32_t GetSerialNumber() const { return m_serial; }
     // One entry per attachment.
     std::vector<ZRSubject*> GetSubjects() const;
+    // A subject of another thread may be gone while notices it sent still wait
+    // in the queue: only one still attached here is alive to be read.
+    bool IsAttachedTo(const ZRSubject* subject) const;
+    // Detaches from the subject only while it is attached (so alive); answers whether it was.
+    bool DetachFrom(ZRSubject* subject);
 
 private:
     friend class ZRSubject;

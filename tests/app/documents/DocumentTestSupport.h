@@ -64,17 +64,14 @@ public:
         std::string pattern = (fs::temp_directory_path() / "halberd-documents-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             path = pattern;
-        fs::create_directories(path + "/Scenarios");
-        fs::create_directories(path + "/Dump");
-        if (maps) {
-            fs::create_directories(path + "/" + maps);
-            fs::copy_file(BundledFolder() + "/Maps/Valmoro.hbp", path + "/" + maps + "/Valmoro.hbp");
+        // A copy that fails leaves no folder behind.
+        try {
+            Fill(maps, estabs);
+        } catch (...) {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+            throw;
         }
-        if (estabs) {
-            fs::create_directories(path + "/" + estabs);
-            fs::copy_file(BundledFolder() + "/Estabs/Corps1944.hbe", path + "/" + estabs + "/Corps1944.hbe");
-        }
-        fs::copy_file(BundledDemo(), Demo());
         previousProfile = platform::GetApplicationProfile().GetPath();
         platform::GetApplicationProfile().SetPath(path + "/profile.ini");
         Win32ScenarioDocument::SetProgramFolder(path);
@@ -97,6 +94,20 @@ public:
     std::string path;
 
 private:
+    void Fill(const char* maps, const char* estabs)
+    {
+        fs::create_directories(path + "/Scenarios");
+        fs::create_directories(path + "/Dump");
+        if (maps) {
+            fs::create_directories(path + "/" + maps);
+            fs::copy_file(BundledFolder() + "/Maps/Valmoro.hbp", path + "/" + maps + "/Valmoro.hbp");
+        }
+        if (estabs) {
+            fs::create_directories(path + "/" + estabs);
+            fs::copy_file(BundledFolder() + "/Estabs/Corps1944.hbe", path + "/" + estabs + "/Corps1944.hbe");
+        }
+        fs::copy_file(BundledDemo(), Demo());
+    }
     std::string previousProfile;
 };
 

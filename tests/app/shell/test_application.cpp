@@ -4,6 +4,7 @@
 // Alt+Tab and Alt+Escape.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,6 +65,26 @@ TEST(IntroPlayer, OnlyAnExecutableRegularFileByItsAbsolutePathIsStartedAndWaited
 // A second copy of the game makes the same marker and starts all the same.
 TEST(InstanceMarker, ASecondCopyHoldsTheSameMarkerAndIsNotRefused)
 {
+    // The markers go in the test's own folder, which goes with it.
+    Scratch scratch;
+    struct RuntimeFolder {
+        explicit RuntimeFolder(const fs::path& folder)
+        {
+            if (const char* old = std::getenv("XDG_RUNTIME_DIR"))
+                saved = old;
+            had = std::getenv("XDG_RUNTIME_DIR") != nullptr;
+            ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        }
+        ~RuntimeFolder()
+        {
+            if (had)
+                ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+            else
+                ::unsetenv("XDG_RUNTIME_DIR");
+        }
+        std::string saved;
+        bool had = false;
+    } runtime(scratch.path);
     const std::string name = "halberd_test_" + std::to_string(::getpid());
     const platform::InstanceMarker first = platform::CreateInstanceMarker(name);
     ASSERT_GE(first.descriptor, 0);

@@ -38,6 +38,7 @@ protected:
         platform::SetPrompter(previousPrompter);
         platform::GetApplicationProfile().SetPath(previousProfile);
         std::filesystem::remove(profilePath);
+        std::filesystem::remove(profilePath + ".lock");
         CommandLineResolution() = {};
         ProfileEventId.store(-1);
     }

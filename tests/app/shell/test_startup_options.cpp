@@ -63,6 +63,7 @@ protected:
         platform::SetDialogDisplay(platform::DialogDisplay::Console);
         platform::GetApplicationProfile().SetPath(previousProfile);
         std::filesystem::remove(profilePath);
+        std::filesystem::remove(profilePath + ".lock");
         CommandLineResolution() = {};
     }
     int32_t Stored(const char* key) { return platform::GetApplicationProfile().GetInt("Video", key, -5); }
