@@ -6,6 +6,7 @@
 #include "editors/scenario/ScrollGridCtrl.h"
 #include "frontend/datawindows/ControlTestSupport.h"
 #include "platform/desktop.h"
+#include "platform/dialogs.h"
 #include "platform/message.h"
 #include "platform/sound.h"
 #include "platform/track_bar.h"
