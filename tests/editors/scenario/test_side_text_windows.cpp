@@ -1,6 +1,7 @@
-// Two of a side's windows in the editor: the initial orders delay, whose
-// values must fit the model's fixed point and minute count, and the side's
-// texts with the signature picture, which must lie within the pictures folder.
+// A side's windows in the editor: the initial orders delay, whose values must
+// fit the model's fixed point and minute count; the side's texts with the
+// signature picture, which must lie within the pictures folder; the day's
+// flights; the supply schedule; and their menu commands, one window per side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
