@@ -1,6 +1,7 @@
 #include "editors/scenario/InitialOrdersDelayWindow.h"
 
 #include "display/media/text/TextConversions.h"
+#include "editors/scenario/SideDataWindows.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDuration.h"
 #include "platform/dialogs.h"
@@ -118,7 +119,11 @@ void InitialOrdersDelayWindow::OnOK()
     platform::DestroyWindow(*this);
 }
 
-void InitialOrdersDelayWindow::PostNcDestroy() { delete this; }
+void InitialOrdersDelayWindow::PostNcDestroy()
+{
+    SideWindowRegistry::Of(SideWindowKind::InitialOrdersDelay).Remove(this);
+    delete this;
+}
 
 void AddInitialOrdersDelayTemplate(platform::ResourceModule& module)
 {

@@ -1,6 +1,7 @@
 #include "editors/scenario/ScenSideMsgsWindow.h"
 
 #include "app/documents/Win32ScenarioDocument.h"
+#include "editors/scenario/SideDataWindows.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
@@ -123,7 +124,11 @@ void ScenSideMsgsWindow::OnOK()
     platform::DestroyWindow(*this);
 }
 
-void ScenSideMsgsWindow::PostNcDestroy() { delete this; }
+void ScenSideMsgsWindow::PostNcDestroy()
+{
+    SideWindowRegistry::Of(SideWindowKind::Briefing).Remove(this);
+    delete this;
+}
 
 std::optional<std::string> ScenSideMsgsWindow::SignatureFor(const std::string& chosen, const std::string& programFolder)
 {

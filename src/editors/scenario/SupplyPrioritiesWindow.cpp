@@ -1,6 +1,7 @@
 #include "editors/scenario/SupplyPrioritiesWindow.h"
 
 #include "display/media/text/TextConversions.h"
+#include "editors/scenario/SideDataWindows.h"
 #include "foundation/base/PodFloat.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -268,7 +269,11 @@ void SupplyPrioritiesWindow::OnOK()
     platform::DestroyWindow(*this);
 }
 
-void SupplyPrioritiesWindow::PostNcDestroy() { delete this; }
+void SupplyPrioritiesWindow::PostNcDestroy()
+{
+    SideWindowRegistry::Of(SideWindowKind::SupplySchedule).Remove(this);
+    delete this;
+}
 
 void AddSupplyPrioritiesTemplate(platform::ResourceModule& module)
 {
