@@ -139,6 +139,9 @@ TEST_F(PrintTest, ThePrintDialogTakesTheFilePaperAndTurnOrIsCancelled)
         Click(dialog, PrintDialogWindow::ButtonRect(PrintDialogWindow::kLetter));
         Click(dialog, PrintDialogWindow::ButtonRect(PrintDialogWindow::kLandscape));
         EXPECT_FALSE(dialog.Ended());
+        dialog.Show();
+        std::filesystem::create_directories("test-output");
+        EXPECT_TRUE(WritePngFile(dialog.Snapshot(), "test-output/print-dialog.png"));
         Click(dialog, PrintDialogWindow::ButtonRect(IDOK));
         ASSERT_TRUE(dialog.Result());
         EXPECT_EQ(dialog.Result()->outputFile, "/tmp/map.pdf");

@@ -621,6 +621,8 @@ TEST_F(MapEditorView, ThePrintCommandsWriteTheMapPageToTheChosenFile)
     // the page is the view's printed page: the map half an inch in, white around it
     const CChartwrightView::PageSizes page{72, 72, 612, 792};
     const platform::Image sheet = v.PrintPage(page);
+    std::filesystem::create_directories(output);
+    platform::WritePngFile(sheet, output + "/printed-page.png");
     const int32_t i = CChartwrightView::PrintDivisor(20000, 16000, page);
     const int32_t right = 36 + 72 * 1250 / i, bottom = 36 + 72 * 1000 / i;
     int coloured = 0;
