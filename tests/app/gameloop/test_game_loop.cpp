@@ -4,6 +4,7 @@
 // pause that waits for the thread, and the stop, also after an exception.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -152,22 +153,43 @@ TEST_F(GameLoop, EachSpeedRunsItsSubStepsInATickOfOneHundredMilliseconds)
     }
 }
 
+// Advances the clock as each sub-step ends, heard on the game thread itself:
+// advanced from the test's thread instead, the game thread could read the
+// clock before or after a sub-step's advance, depending on the load.
+class SubStepWork : public ZRObserver {
+public:
+    explicit SubStepWork(platform::ManualClock& clock) : clock(clock) {}
+    void Update(int code, void*) override
+    {
+        if (code == kSubStepDone)
+            clock.Advance(30);
+    }
+    platform::ManualClock& clock;
+};
+
 // At full speed a tick ends once 500 ms of work have passed, here 30 ms a
 // sub-step.
 TEST_F(GameLoop, FullSpeedEndsATickAfterFiveHundredMillisecondsOfWork)
 {
+    std::unique_ptr<SubStepWork> work;
+    std::atomic<bool> working{false};
+    Due([&](DriverTestEvent&) {
+        work = std::make_unique<SubStepWork>(clock);
+        document.GetEventThread()->Attach(work.get());
+        working = true;
+    });
     StartLoop();
-    recorder.hook = [&](int code) {
-        if (code == kSubStepDone)
-            clock.Advance(30);
-    };
+    document.SetGameSpeed(1);
+    ASSERT_TRUE(PumpUntil([&] { return working.load(); }));
     document.SetGameSpeed(4);
+    recorder.noted.clear();
     ASSERT_TRUE(PumpTicks(6));
     for (const Tick& tick : Ticks()) {
         EXPECT_GT(tick.length, GameEventThread::kLongestTickMs);
         EXPECT_LE(tick.length, GameEventThread::kLongestTickMs + 2 * 30);
         EXPECT_LE(tick.subSteps, 18);
     }
+    document.StopGame();
 }
 
 // Lowering speed 4 to 1 in the middle of a tick lets one more sub-step run.
