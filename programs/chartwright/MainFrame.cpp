@@ -207,6 +207,7 @@ void RegisterChartwrightProgramResources()
         platform::RegisterAcceleratorTable(kAccelerators, {{ctrl, 'N', std::uint16_t(kFileNew)},
                                                            {ctrl, 'O', std::uint16_t(kFileOpen)},
                                                            {ctrl, 'S', std::uint16_t(kFileSave)},
+                                                           {ctrl, 'P', std::uint16_t(CChartwrightView::kPrint)},
                                                            {ctrl, 'Z', 57643},
                                                            {ctrl, 'Y', 57644},
                                                            {ctrl, 'R', std::uint16_t(CChartwrightDoc::kMapDataCommand)},

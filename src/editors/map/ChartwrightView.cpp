@@ -672,8 +672,48 @@ bool CChartwrightView::OnCommand(int id)
                 }
             }
         return true;
+    case kPrint:
+    case kPrintDirect:
+    case kPrintPreview: {
+        platform::PrintSettings settings = platform::LastPrintSettings();
+        if (id == kPrintPreview) {
+            const platform::PrinterDC printer(settings);
+            const PageSizes page{printer.GetDeviceCaps(platform::LOGPIXELSX), printer.GetDeviceCaps(platform::LOGPIXELSY),
+                                 printer.GetDeviceCaps(platform::HORZRES), printer.GetDeviceCaps(platform::VERTRES)};
+            if (platform::ShowPrintPreview(PrintPage(page)) != platform::IDOK)
+                return true;
+        }
+        if (id != kPrintDirect || settings.outputFile.empty()) {
+            if (!platform::ShowPrintDialog(settings))
+                return true;
+            platform::LastPrintSettings() = settings;
+        }
+        PrintTo(settings);
+        return true;
+    }
     default: return m_tool->OnCommand(id);
     }
+}
+
+bool CChartwrightView::PrintTo(const platform::PrintSettings& settings)
+{
+    platform::PrinterDC printer(settings);
+    const PageSizes page{printer.GetDeviceCaps(platform::LOGPIXELSX), printer.GetDeviceCaps(platform::LOGPIXELSY),
+                         printer.GetDeviceCaps(platform::HORZRES), printer.GetDeviceCaps(platform::VERTRES)};
+    printer.StartDoc(m_document.GetTitle());
+    printer.StartPage();
+    const platform::Image sheet = PrintPage(page);
+    printer.GetDC().StretchBlt(sheet.Bounds(), sheet, sheet.Bounds());
+    printer.EndPage();
+    if (printer.EndDoc())
+        return true;
+    platform::MessageBoxRequest box;
+    box.text = printer.GetError();
+    box.caption = CChartwrightDoc::kCaption;
+    box.flags = platform::MB_OK | platform::MB_ICONEXCLAMATION;
+    box.hasOwner = true;
+    platform::ShowMessageBox(box);
+    return false;
 }
 
 platform::LResult CChartwrightView::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)

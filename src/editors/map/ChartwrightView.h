@@ -12,6 +12,7 @@
 #include "editors/map/MapScanSet.h"
 #include "foundation/base/ZRGeometry.h"
 #include "platform/image.h"
+#include "platform/print.h"
 #include "platform/window.h"
 
 class CChartwrightDoc;
@@ -136,6 +137,15 @@ public:
     // The smallest whole divisor for which the map fits the printable area.
     static int32_t PrintDivisor(int32_t mapWidth, int32_t mapHeight, const PageSizes& page);
     platform::Image PrintPage(const PageSizes& page);
+    // The framework's print commands, which reach the view by their ids only:
+    // Print asks for the settings, Print Direct uses the last ones (asking when
+    // there are none yet), Print Preview shows the page first.
+    static constexpr int kPrint = 57607;
+    static constexpr int kPrintDirect = 57608;
+    static constexpr int kPrintPreview = 57609;
+    // One page to the settings' file; false, after a box saying why, when it
+    // could not be written.
+    bool PrintTo(const platform::PrintSettings& settings);
 
     // ---- the layer list of the main window ----
     // The program's one layer list, which shows the active view's layers.

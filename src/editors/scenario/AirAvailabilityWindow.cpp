@@ -1,6 +1,7 @@
 #include "editors/scenario/AirAvailabilityWindow.h"
 
 #include "display/media/text/TextConversions.h"
+#include "editors/scenario/SideDataWindows.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
@@ -46,11 +47,13 @@ void AirAvailabilityCtrl::OnCreated()
 void AirAvailabilityCtrl::Fill()
 {
     DeleteRows(GetRowCount(), 0);
+    shownFlights.clear();
     ScenSide* owner = side.Get();
     if (!owner)
         return;
     const auto& days = owner->GetAirAvailability();
     for (std::size_t i = 0; i < days.size(); ++i) {
+        shownFlights.push_back(GetFlights(days[i]));
         InsertRows(1, -1);
         const int row = GetRowCount() - 1;
         SetCell(GetCellIndex(0, row), new GridTextCell(std::string("Day ") + IntToText(static_cast<std::int32_t>(i + 1))));
@@ -66,9 +69,19 @@ bool AirAvailabilityCtrl::CommitEdits()
     if (!owner)
         return true;
     auto& days = owner->GetAirAvailability();
-    for (std::size_t i = 0; i < days.size() && static_cast<int>(i) < GetRowCount(); ++i)
-        if (const auto* cell = dynamic_cast<const GridTextCell*>(GetCell(GetCellIndex(1, static_cast<int>(i)))))
-            SetFlights(days[i], ReadIntegerCell(*cell));
+    for (std::size_t i = 0; i < days.size() && static_cast<int>(i) < GetRowCount(); ++i) {
+        const auto* cell = dynamic_cast<const GridTextCell*>(GetCell(GetCellIndex(1, static_cast<int>(i))));
+        if (!cell)
+            continue;
+        const std::int32_t flights = ReadIntegerCell(*cell);
+        // A source may set only the count the game reads; a row left as shown
+        // keeps both counts, so that opening and OK loses no day's flights.
+        if (i < shownFlights.size() && flights == shownFlights[i])
+            continue;
+        SetFlights(days[i], flights);
+        if (i < shownFlights.size())
+            shownFlights[i] = flights;
+    }
     owner->SetChanged();
     return true;
 }
@@ -104,7 +117,11 @@ void AirAvailabilityWindow::OnOK()
     platform::DestroyWindow(*this);
 }
 
-void AirAvailabilityWindow::PostNcDestroy() { delete this; }
+void AirAvailabilityWindow::PostNcDestroy()
+{
+    SideWindowRegistry::Of(SideWindowKind::AirAvailability).Remove(this);
+    delete this;
+}
 
 void AddAirAvailabilityTemplate(platform::ResourceModule& module)
 {

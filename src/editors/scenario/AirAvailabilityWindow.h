@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class ScenSide;
 class ScenAirAvailability;
@@ -24,8 +25,8 @@ public:
     static std::int32_t GetFlights(const ScenAirAvailability& day);
     static void SetFlights(ScenAirAvailability& day, std::int32_t flights);
 
-    // Each row's flights into the day of the same index; the side is marked
-    // changed, as its list has no change count of its own.
+    // Each changed row's flights into both counts of the day of the same
+    // index; the side is marked changed, as its list has no change count.
     bool CommitEdits() override;
     // One row per day of the side's list.
     void Fill();
@@ -35,6 +36,8 @@ protected:
 
 private:
     CPodPtr<ScenSide> side;
+    // each row's flights as last shown or stored, to tell the rows edited
+    std::vector<std::int32_t> shownFlights;
 };
 
 class AirAvailabilityWindow : public platform::Dialog {

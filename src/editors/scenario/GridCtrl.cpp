@@ -226,51 +226,22 @@ void GridCtrl::InsertColumns(int count, int position)
 
 void GridCtrl::InsertRows(int count, int position)
 {
-    if (count <= 0)
-        return;
-    if (position < 0 || position > rows)
-        position = rows;
-    cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(position) * columns,
-                 static_cast<std::size_t>(count) * static_cast<std::size_t>(columns), nullptr);
-    rows += count;
-    UpdateScrollBar();
+    if (gridcells::InsertRows(cells, rows, columns, count, position))
+        UpdateScrollBar();
 }
 
 void GridCtrl::DeleteRows(int count, int firstRow)
 {
-    if (firstRow < 0)
-        firstRow = rows - count;
-    firstRow = std::max(firstRow, 0);
-    count = std::min(count, rows - firstRow);
-    if (count <= 0)
+    if (!gridcells::DeleteRows(cells, rows, columns, count, firstRow))
         return;
-    const auto from = cells.begin() + static_cast<std::ptrdiff_t>(firstRow) * columns;
-    const auto to = from + static_cast<std::ptrdiff_t>(count) * columns;
-    for (auto it = from; it != to; ++it)
-        delete *it;
-    cells.erase(from, to);
-    rows -= count;
     if (selectedRow >= rows)
         selectedRow = -1;
     UpdateScrollBar();
 }
 
-GridCell* GridCtrl::GetCell(int index) const
-{
-    return index >= 0 && index < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(index)] : nullptr;
-}
+GridCell* GridCtrl::GetCell(int index) const { return gridcells::Get(cells, index); }
 
-void GridCtrl::SetCell(int index, GridCell* cell)
-{
-    if (index < 0 || index >= static_cast<int>(cells.size())) {
-        delete cell;
-        return;
-    }
-    GridCell*& slot = cells[static_cast<std::size_t>(index)];
-    if (slot != cell)
-        delete slot;
-    slot = cell;
-}
+void GridCtrl::SetCell(int index, GridCell* cell) { gridcells::Set(cells, index, cell); }
 
 void GridCtrl::AddHeaderColumn(const std::string& title, std::int32_t width, int position)
 {

@@ -6,6 +6,8 @@
 #include "platform/controls.h"
 #include "platform/header_control.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -94,6 +96,62 @@ GridTextEditCell* MakeIntegerEditCell(std::int32_t value);
 GridTextEditCell* MakePercentEditCell(double fraction);
 std::int32_t ReadIntegerCell(const GridTextCell& cell);
 double ReadPercentCell(const GridTextCell& cell);
+
+// A grid's cells row by row, rows x columns owned pointers (null where a
+// cell has none yet): the storage both grid controls keep.
+namespace gridcells {
+template <class Cell>
+bool InsertRows(std::vector<Cell*>& cells, int& rows, int columns, int count, int position)
+{
+    if (count <= 0)
+        return false;
+    if (position < 0 || position > rows)
+        position = rows;
+    cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(position) * columns,
+                 static_cast<std::size_t>(count) * static_cast<std::size_t>(columns), nullptr);
+    rows += count;
+    return true;
+}
+
+// A negative first row counts from the end.
+template <class Cell>
+bool DeleteRows(std::vector<Cell*>& cells, int& rows, int columns, int count, int firstRow)
+{
+    if (firstRow < 0)
+        firstRow = rows - count;
+    firstRow = std::max(firstRow, 0);
+    count = std::min(count, rows - firstRow);
+    if (count <= 0)
+        return false;
+    const auto from = cells.begin() + static_cast<std::ptrdiff_t>(firstRow) * columns;
+    const auto to = from + static_cast<std::ptrdiff_t>(count) * columns;
+    for (auto it = from; it != to; ++it)
+        delete *it;
+    cells.erase(from, to);
+    rows -= count;
+    return true;
+}
+
+template <class Cell>
+Cell* Get(const std::vector<Cell*>& cells, int index)
+{
+    return index >= 0 && index < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(index)] : nullptr;
+}
+
+// The slot takes the cell and frees the one it held; a cell for no slot is freed.
+template <class Cell>
+void Set(std::vector<Cell*>& cells, int index, Cell* cell)
+{
+    if (index < 0 || index >= static_cast<int>(cells.size())) {
+        delete cell;
+        return;
+    }
+    Cell*& slot = cells[static_cast<std::size_t>(index)];
+    if (slot != cell)
+        delete slot;
+    slot = cell;
+}
+} // namespace gridcells
 
 class GridCtrl : public platform::Window {
 public:

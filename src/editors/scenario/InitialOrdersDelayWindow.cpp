@@ -1,6 +1,8 @@
 #include "editors/scenario/InitialOrdersDelayWindow.h"
+#include "editors/scenario/PlotwrightResources.h"
 
 #include "display/media/text/TextConversions.h"
+#include "editors/scenario/SideDataWindows.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDuration.h"
 #include "platform/dialogs.h"
@@ -14,18 +16,6 @@
 namespace st = platform::styles;
 
 namespace {
-
-platform::DialogItemTemplate DelayItem(const char* className, const char* text, std::int32_t id,
-                                       std::uint32_t style, platform::Rect box)
-{
-    platform::DialogItemTemplate item;
-    item.className = className;
-    item.text = text;
-    item.id = id;
-    item.style = st::WS_CHILD | st::WS_VISIBLE | style;
-    item.box = box;
-    return item;
-}
 
 // A whole number typed in an edit; the empty text is 0, a text that is no
 // 32-bit number is nothing.
@@ -118,7 +108,11 @@ void InitialOrdersDelayWindow::OnOK()
     platform::DestroyWindow(*this);
 }
 
-void InitialOrdersDelayWindow::PostNcDestroy() { delete this; }
+void InitialOrdersDelayWindow::PostNcDestroy()
+{
+    SideWindowRegistry::Of(SideWindowKind::InitialOrdersDelay).Remove(this);
+    delete this;
+}
 
 void AddInitialOrdersDelayTemplate(platform::ResourceModule& module)
 {
@@ -130,24 +124,24 @@ void AddInitialOrdersDelayTemplate(platform::ResourceModule& module)
     t.fontName = "MS Sans Serif";
     t.pointSize = 8;
     auto add = [&t](platform::DialogItemTemplate item) { t.items.push_back(std::move(item)); };
-    add(DelayItem("STATIC",
+    add(plotwright::DialogItem("STATIC",
                   "Use this to set the initial orders delay modifier and period. The default modifier is 100. "
                   "Setting a value of 200 will double the orders delay while a value of 50 will halve it. The "
                   "default period is 0 minutes meaning no initial orders delay applies.",
                   -1, st::SS_LEFT, {7, 7, 274, 40}));
-    add(DelayItem("STATIC", "Modifier", -1, st::SS_LEFT, {7, 47, 50, 57}));
-    add(DelayItem("EDIT", "", InitialOrdersDelayWindow::kModifier,
+    add(plotwright::DialogItem("STATIC", "Modifier", -1, st::SS_LEFT, {7, 47, 50, 57}));
+    add(plotwright::DialogItem("EDIT", "", InitialOrdersDelayWindow::kModifier,
                   st::WS_BORDER | st::WS_TABSTOP | st::ES_RIGHT | st::ES_NUMBER, {52, 45, 100, 57}));
-    add(DelayItem("STATIC", "Period", -1, st::SS_LEFT, {120, 47, 150, 57}));
-    add(DelayItem("EDIT", "", InitialOrdersDelayWindow::kPeriod,
+    add(plotwright::DialogItem("STATIC", "Period", -1, st::SS_LEFT, {120, 47, 150, 57}));
+    add(plotwright::DialogItem("EDIT", "", InitialOrdersDelayWindow::kPeriod,
                   st::WS_BORDER | st::WS_TABSTOP | st::ES_RIGHT | st::ES_NUMBER, {152, 45, 200, 57}));
-    add(DelayItem("STATIC", "minutes", -1, st::SS_LEFT, {204, 47, 240, 57}));
-    add(DelayItem("STATIC",
+    add(plotwright::DialogItem("STATIC", "minutes", -1, st::SS_LEFT, {204, 47, 240, 57}));
+    add(plotwright::DialogItem("STATIC",
                   "Setting a value of 120 means that an initial orders delay will apply for the first two hours. "
                   "The value will start at whatever the modifier is set to and gravitate towards the default "
                   "modifier of 100.",
                   -1, st::SS_LEFT, {7, 64, 274, 88}));
-    add(DelayItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {166, 93, 218, 107}));
-    add(DelayItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {222, 93, 274, 107}));
+    add(plotwright::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {166, 93, 218, 107}));
+    add(plotwright::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {222, 93, 274, 107}));
     module.dialogs[t.id] = t;
 }

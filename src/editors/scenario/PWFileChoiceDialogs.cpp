@@ -1,4 +1,5 @@
 #include "editors/scenario/PWFileChoiceDialogs.h"
+#include "editors/scenario/PlotwrightResources.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,18 +27,6 @@ std::string ChosenFile(const platform::ListBoxControl& list, const std::string& 
 {
     const int chosen = list.GetCurSel();
     return chosen < 0 ? std::string() : list.GetText(chosen) + extension;
-}
-
-platform::DialogItemTemplate ChoiceItem(const char* className, const char* text, std::int32_t id, std::uint32_t style,
-                                        platform::Rect box)
-{
-    platform::DialogItemTemplate item;
-    item.className = className;
-    item.text = text;
-    item.id = id;
-    item.style = st::WS_CHILD | st::WS_VISIBLE | style;
-    item.box = box;
-    return item;
 }
 
 platform::DialogTemplate ChoiceDialog(std::int32_t id, const char* caption, platform::Rect box)
@@ -109,21 +98,21 @@ void NewMapDialog::OnOK()
 void AddFileChoiceTemplates(platform::ResourceModule& module)
 {
     platform::DialogTemplate scenario = ChoiceDialog(NewScenarioDialog::kTemplate, "New Scenario", {0, 0, 250, 130});
-    scenario.items.push_back(ChoiceItem("STATIC", "Establishment", -1, st::SS_LEFT, {7, 7, 117, 17}));
-    scenario.items.push_back(ChoiceItem("LISTBOX", "", NewScenarioDialog::kEstabList, st::WS_BORDER | st::WS_VSCROLL | st::WS_TABSTOP,
+    scenario.items.push_back(plotwright::DialogItem("STATIC", "Establishment", -1, st::SS_LEFT, {7, 7, 117, 17}));
+    scenario.items.push_back(plotwright::DialogItem("LISTBOX", "", NewScenarioDialog::kEstabList, st::WS_BORDER | st::WS_VSCROLL | st::WS_TABSTOP,
                                         {7, 18, 117, 100}));
-    scenario.items.push_back(ChoiceItem("STATIC", "Map", -1, st::SS_LEFT, {130, 7, 243, 17}));
-    scenario.items.push_back(ChoiceItem("LISTBOX", "", NewScenarioDialog::kMapList, st::WS_BORDER | st::WS_VSCROLL | st::WS_TABSTOP,
+    scenario.items.push_back(plotwright::DialogItem("STATIC", "Map", -1, st::SS_LEFT, {130, 7, 243, 17}));
+    scenario.items.push_back(plotwright::DialogItem("LISTBOX", "", NewScenarioDialog::kMapList, st::WS_BORDER | st::WS_VSCROLL | st::WS_TABSTOP,
                                         {130, 18, 243, 100}));
-    scenario.items.push_back(ChoiceItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {130, 108, 184, 122}));
-    scenario.items.push_back(ChoiceItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {189, 108, 243, 122}));
+    scenario.items.push_back(plotwright::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {130, 108, 184, 122}));
+    scenario.items.push_back(plotwright::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {189, 108, 243, 122}));
     module.dialogs[scenario.id] = scenario;
 
     platform::DialogTemplate map = ChoiceDialog(NewMapDialog::kTemplate, "Change Map", {0, 0, 160, 130});
-    map.items.push_back(ChoiceItem("STATIC", "Map", -1, st::SS_LEFT, {7, 7, 153, 17}));
-    map.items.push_back(ChoiceItem("LISTBOX", "", NewMapDialog::kMapList, st::WS_BORDER | st::WS_VSCROLL | st::WS_TABSTOP,
+    map.items.push_back(plotwright::DialogItem("STATIC", "Map", -1, st::SS_LEFT, {7, 7, 153, 17}));
+    map.items.push_back(plotwright::DialogItem("LISTBOX", "", NewMapDialog::kMapList, st::WS_BORDER | st::WS_VSCROLL | st::WS_TABSTOP,
                                    {7, 18, 153, 100}));
-    map.items.push_back(ChoiceItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {40, 108, 94, 122}));
-    map.items.push_back(ChoiceItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {99, 108, 153, 122}));
+    map.items.push_back(plotwright::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {40, 108, 94, 122}));
+    map.items.push_back(plotwright::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {99, 108, 153, 122}));
     module.dialogs[map.id] = map;
 }

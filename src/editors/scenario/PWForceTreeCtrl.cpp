@@ -507,6 +507,12 @@ void PWForceTreeCtrl::KeyDown(std::uint16_t key)
 platform::LResult PWForceTreeCtrl::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
 {
     namespace msg = platform::msg;
+    // A release addressed here before the drag begun by the move ahead of it
+    // took the pointer: the drag ends with it.
+    if (message == msg::LButtonUp && DragDrop::InputHandler::GetInstance().IsDragging()) {
+        DragDrop::InputHandler::GetInstance().EndDragAt(platform::ClientToScreen(*this, platform::MousePoint(lParam)));
+        return 0;
+    }
     if (HandleMessage(message, wParam, lParam) && message != msg::LButtonDown && message != msg::LButtonDblClk &&
         message != msg::RButtonDown)
         return 0;

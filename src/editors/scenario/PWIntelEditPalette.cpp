@@ -1,4 +1,5 @@
 #include "editors/scenario/PWIntelEditPalette.h"
+#include "editors/scenario/PlotwrightResources.h"
 
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "app/documents/PlotwrightDocument.h"
@@ -43,18 +44,6 @@ void Redraw(ScenBaseForce* force)
     force->SetDisplayChanged(true);
     if (GameAnimForce* animated = force->GetAnimForce())
         animated->UpdateFromUnit(*force, true);
-}
-
-platform::DialogItemTemplate IntelItem(const char* className, const char* text, std::int32_t id, std::uint32_t style,
-                                       platform::Rect box)
-{
-    platform::DialogItemTemplate item;
-    item.className = className;
-    item.text = text;
-    item.id = id;
-    item.style = st::WS_CHILD | st::WS_VISIBLE | style;
-    item.box = box;
-    return item;
 }
 
 } // namespace
@@ -286,10 +275,10 @@ void AddIntelPaletteTemplates(platform::ResourceModule& module)
     intel.box = {0, 0, 84, 48};
     intel.fontName = "Small Fonts";
     intel.pointSize = 8;
-    intel.items.push_back(IntelItem("BUTTON", "Intel Display Mode", PWIntelEditPalette::kDisplayModeCheck,
+    intel.items.push_back(plotwright::DialogItem("BUTTON", "Intel Display Mode", PWIntelEditPalette::kDisplayModeCheck,
                                     st::BS_AUTOCHECKBOX | st::WS_TABSTOP, {2, 2, 84, 12}));
-    intel.items.push_back(IntelItem("STATIC", "Enemy Intelligence Level", -1, st::SS_LEFT, {2, 16, 84, 24}));
-    intel.items.push_back(IntelItem("COMBOBOX", "", PWIntelEditPalette::kLevelList,
+    intel.items.push_back(plotwright::DialogItem("STATIC", "Enemy Intelligence Level", -1, st::SS_LEFT, {2, 16, 84, 24}));
+    intel.items.push_back(plotwright::DialogItem("COMBOBOX", "", PWIntelEditPalette::kLevelList,
                                     st::CBS_DROPDOWNLIST | st::WS_VSCROLL | st::WS_TABSTOP, {2, 26, 82, 90}));
     module.dialogs[intel.id] = intel;
 
@@ -299,7 +288,7 @@ void AddIntelPaletteTemplates(platform::ResourceModule& module)
     side.box = {0, 0, 84, 18};
     side.fontName = "Small Fonts";
     side.pointSize = 8;
-    side.items.push_back(IntelItem("COMBOBOX", "", PWSideSelectedCtl::kSideCombo, st::CBS_DROPDOWNLIST | st::WS_VSCROLL,
+    side.items.push_back(plotwright::DialogItem("COMBOBOX", "", PWSideSelectedCtl::kSideCombo, st::CBS_DROPDOWNLIST | st::WS_VSCROLL,
                                    {2, 2, 82, 60}));
     module.dialogs[side.id] = side;
 }

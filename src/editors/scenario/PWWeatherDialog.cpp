@@ -1,4 +1,5 @@
 #include "editors/scenario/PWWeatherDialog.h"
+#include "editors/scenario/PlotwrightResources.h"
 
 #include "display/media/text/TextConversions.h"
 #include "editors/scenario/ScenarioGridCells.h"
@@ -208,18 +209,6 @@ namespace {
 
 namespace st = platform::styles;
 
-platform::DialogItemTemplate WeatherItem(const char* className, const char* text, std::int32_t id, std::uint32_t style,
-                                         platform::Rect box)
-{
-    platform::DialogItemTemplate item;
-    item.className = className;
-    item.text = text;
-    item.id = id;
-    item.style = st::WS_CHILD | st::WS_VISIBLE | style;
-    item.box = box;
-    return item;
-}
-
 } // namespace
 
 void AddWeatherDialogTemplate(platform::ResourceModule& module)
@@ -232,8 +221,8 @@ void AddWeatherDialogTemplate(platform::ResourceModule& module)
     t.fontName = "MS Sans Serif";
     t.pointSize = 8;
     auto add = [&t](platform::DialogItemTemplate item) { t.items.push_back(std::move(item)); };
-    add(WeatherItem("STATIC", "Weather type", -1, st::SS_LEFT, {7, 9, 60, 19}));
-    add(WeatherItem("COMBOBOX", "", PWWeatherDialog::kTypeCombo, st::CBS_DROPDOWNLIST | st::WS_VSCROLL | st::WS_TABSTOP,
+    add(plotwright::DialogItem("STATIC", "Weather type", -1, st::SS_LEFT, {7, 9, 60, 19}));
+    add(plotwright::DialogItem("COMBOBOX", "", PWWeatherDialog::kTypeCombo, st::CBS_DROPDOWNLIST | st::WS_VSCROLL | st::WS_TABSTOP,
                     {62, 7, 170, 70}));
     const char* labels[] = {"Stable Probability", "Clear Probability",     "Rain Probability",
                             "Late Rain Probability", "Fog Probability", "Snow Probability"};
@@ -242,20 +231,20 @@ void AddWeatherDialogTemplate(platform::ResourceModule& module)
         const std::int32_t line = position / 2;
         const std::int32_t x = 7 + column * 170;
         const std::int32_t y = 26 + line * 16;
-        add(WeatherItem("STATIC", labels[position], -1, st::SS_LEFT, {x, y + 2, x + 80, y + 12}));
-        add(WeatherItem("EDIT", "", PWWeatherDialog::kProbabilityEdits[static_cast<std::size_t>(position)],
+        add(plotwright::DialogItem("STATIC", labels[position], -1, st::SS_LEFT, {x, y + 2, x + 80, y + 12}));
+        add(plotwright::DialogItem("EDIT", "", PWWeatherDialog::kProbabilityEdits[static_cast<std::size_t>(position)],
                         st::WS_BORDER | st::WS_TABSTOP, {x + 82, y, x + 140, y + 12}));
     }
-    add(WeatherItem("STATIC",
+    add(plotwright::DialogItem("STATIC",
                     "\"Stable\" weather will duplicate the previous day's weather pattern.  Each day the probability of "
                     "stable weather decreases by 0.05 no matter what value you enter here.",
                     -1, st::SS_LEFT, {7, 76, 339, 96}));
-    add(WeatherItem("STATIC", "", PWWeatherDialog::kGridPlaceholder, st::SS_LEFT, {13, 109, 333, 246}));
-    add(WeatherItem("STATIC", "Note that sunrise and sunset times are rounded down to the nearest hour.", -1,
+    add(plotwright::DialogItem("STATIC", "", PWWeatherDialog::kGridPlaceholder, st::SS_LEFT, {13, 109, 333, 246}));
+    add(plotwright::DialogItem("STATIC", "Note that sunrise and sunset times are rounded down to the nearest hour.", -1,
                     st::SS_LEFT, {13, 248, 333, 258}));
     // last, so that it lies under the grid and the note it frames
-    add(WeatherItem("BUTTON", "Historical Weather", -1, st::BS_GROUPBOX, {7, 98, 339, 262}));
-    add(WeatherItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {226, 272, 280, 286}));
-    add(WeatherItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {285, 272, 339, 286}));
+    add(plotwright::DialogItem("BUTTON", "Historical Weather", -1, st::BS_GROUPBOX, {7, 98, 339, 262}));
+    add(plotwright::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {226, 272, 280, 286}));
+    add(plotwright::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {285, 272, 339, 286}));
     module.dialogs[t.id] = t;
 }

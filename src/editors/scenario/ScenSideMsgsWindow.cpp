@@ -1,6 +1,8 @@
 #include "editors/scenario/ScenSideMsgsWindow.h"
+#include "editors/scenario/PlotwrightResources.h"
 
 #include "app/documents/Win32ScenarioDocument.h"
+#include "editors/scenario/SideDataWindows.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
@@ -16,18 +18,6 @@ namespace st = platform::styles;
 namespace {
 
 constexpr const char* kPictureFolder = "Graphics\\Scenario\\";
-
-platform::DialogItemTemplate SideMsgsItem(const char* className, const char* text, std::int32_t id,
-                                          std::uint32_t style, platform::Rect box)
-{
-    platform::DialogItemTemplate item;
-    item.className = className;
-    item.text = text;
-    item.id = id;
-    item.style = st::WS_CHILD | st::WS_VISIBLE | style;
-    item.box = box;
-    return item;
-}
 
 std::string LowerAscii(std::string text)
 {
@@ -123,7 +113,11 @@ void ScenSideMsgsWindow::OnOK()
     platform::DestroyWindow(*this);
 }
 
-void ScenSideMsgsWindow::PostNcDestroy() { delete this; }
+void ScenSideMsgsWindow::PostNcDestroy()
+{
+    SideWindowRegistry::Of(SideWindowKind::Briefing).Remove(this);
+    delete this;
+}
 
 std::optional<std::string> ScenSideMsgsWindow::SignatureFor(const std::string& chosen, const std::string& programFolder)
 {
@@ -200,16 +194,16 @@ void AddSideMessagesTemplate(platform::ResourceModule& module)
     constexpr std::uint32_t kLine = st::WS_BORDER | st::WS_TABSTOP | st::ES_AUTOHSCROLL;
     constexpr std::uint32_t kLines =
         st::WS_BORDER | st::WS_TABSTOP | st::WS_VSCROLL | st::ES_MULTILINE | st::ES_AUTOVSCROLL | st::ES_WANTRETURN;
-    add(SideMsgsItem("STATIC", "Name", -1, st::SS_LEFT, {14, 20, 54, 30}));
-    add(SideMsgsItem("EDIT", "", ScenSideMsgsWindow::kName, kLine, {56, 18, 226, 30}));
-    add(SideMsgsItem("STATIC", "Title", -1, st::SS_LEFT, {240, 20, 270, 30}));
-    add(SideMsgsItem("EDIT", "", ScenSideMsgsWindow::kTitle, kLine, {272, 18, 454, 30}));
-    add(SideMsgsItem("STATIC", "Signature", -1, st::SS_LEFT, {14, 38, 54, 48}));
-    add(SideMsgsItem("EDIT", "", ScenSideMsgsWindow::kSignature, kLine, {56, 36, 430, 48}));
-    add(SideMsgsItem("BUTTON", "...", ScenSideMsgsWindow::kChooseSignature, st::WS_TABSTOP, {434, 36, 454, 48}));
-    add(SideMsgsItem("BUTTON", " Supreme Commander ", -1, st::BS_GROUPBOX, {7, 6, 461, 56}));
-    add(SideMsgsItem("EDIT", "", ScenSideMsgsWindow::kBriefing, kLines, {14, 72, 454, 150}));
-    add(SideMsgsItem("BUTTON", " Briefing ", -1, st::BS_GROUPBOX, {7, 60, 461, 156}));
+    add(plotwright::DialogItem("STATIC", "Name", -1, st::SS_LEFT, {14, 20, 54, 30}));
+    add(plotwright::DialogItem("EDIT", "", ScenSideMsgsWindow::kName, kLine, {56, 18, 226, 30}));
+    add(plotwright::DialogItem("STATIC", "Title", -1, st::SS_LEFT, {240, 20, 270, 30}));
+    add(plotwright::DialogItem("EDIT", "", ScenSideMsgsWindow::kTitle, kLine, {272, 18, 454, 30}));
+    add(plotwright::DialogItem("STATIC", "Signature", -1, st::SS_LEFT, {14, 38, 54, 48}));
+    add(plotwright::DialogItem("EDIT", "", ScenSideMsgsWindow::kSignature, kLine, {56, 36, 430, 48}));
+    add(plotwright::DialogItem("BUTTON", "...", ScenSideMsgsWindow::kChooseSignature, st::WS_TABSTOP, {434, 36, 454, 48}));
+    add(plotwright::DialogItem("BUTTON", " Supreme Commander ", -1, st::BS_GROUPBOX, {7, 6, 461, 56}));
+    add(plotwright::DialogItem("EDIT", "", ScenSideMsgsWindow::kBriefing, kLines, {14, 72, 454, 150}));
+    add(plotwright::DialogItem("BUTTON", " Briefing ", -1, st::BS_GROUPBOX, {7, 60, 461, 156}));
     struct Message {
         const char* group;
         std::int32_t id;
@@ -223,10 +217,10 @@ void AddSideMessagesTemplate(platform::ResourceModule& module)
         {" Draw ", ScenSideMsgsWindow::kDraw, {7, 320, 232, 370}},
     };
     for (const Message& m : messages) {
-        add(SideMsgsItem("EDIT", "", m.id, kLines, {m.box.left + 7, m.box.top + 12, m.box.right - 7, m.box.bottom - 6}));
-        add(SideMsgsItem("BUTTON", m.group, -1, st::BS_GROUPBOX, m.box));
+        add(plotwright::DialogItem("EDIT", "", m.id, kLines, {m.box.left + 7, m.box.top + 12, m.box.right - 7, m.box.bottom - 6}));
+        add(plotwright::DialogItem("BUTTON", m.group, -1, st::BS_GROUPBOX, m.box));
     }
-    add(SideMsgsItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {350, 352, 402, 366}));
-    add(SideMsgsItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {408, 352, 460, 366}));
+    add(plotwright::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {350, 352, 402, 366}));
+    add(plotwright::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {408, 352, 460, 366}));
     module.dialogs[t.id] = t;
 }

@@ -5,9 +5,13 @@
 #include "app/documents/ScenarioDocument.h"
 #include "app/orders/GamePlan.h"
 #include "display/tools/selection/ToolSelections.h"
+#include "editors/scenario/AirAvailabilityWindow.h"
+#include "editors/scenario/InitialOrdersDelayWindow.h"
 #include "editors/scenario/PWMainAppWindow.h"
 #include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/ReinforcementWindow.h"
+#include "editors/scenario/ScenSideMsgsWindow.h"
+#include "editors/scenario/SupplyPrioritiesWindow.h"
 #include "platform/desktop.h"
 #include "scenario/model/ScenSide.h"
 
@@ -40,14 +44,28 @@ ScenarioDocument::CloseCallback SideWindowCloseHook(SideWindowKind kind)
 // made (it is gone again then) or the kind has none yet.
 platform::Window* MakeSideWindow(SideWindowKind kind, ScenSide* side)
 {
-    if (kind != SideWindowKind::Reinforcements)
-        return nullptr;
-    auto* window = new ReinforcementWindow();
-    if (!window->Create(side, ScenarioMainAppWindow::GetMainFrame())) {
-        delete window;
-        return nullptr;
+    platform::Window* frame = ScenarioMainAppWindow::GetMainFrame();
+    switch (kind) {
+    case SideWindowKind::Reinforcements: {
+        auto* window = new ReinforcementWindow();
+        if (!window->Create(side, frame)) {
+            delete window;
+            return nullptr;
+        }
+        return window;
     }
-    return window;
+    case SideWindowKind::AirAvailability:
+        return AirAvailabilityWindow::Create(side, frame);
+    case SideWindowKind::SupplySchedule:
+        return SupplyPrioritiesWindow::Create(side, frame);
+    case SideWindowKind::Briefing:
+        return ScenSideMsgsWindow::Create(side, frame);
+    case SideWindowKind::InitialOrdersDelay:
+        return InitialOrdersDelayWindow::Create(side, frame);
+    case SideWindowKind::VictoryConditions:
+        break;
+    }
+    return nullptr;
 }
 
 void SelectSideAndRebuildPlan(ScenSide* side)
@@ -136,7 +154,7 @@ bool SideWindowKindOfCommand(int id, SideWindowKind& kind)
     }
 }
 
-bool IsSideWindowAvailable(SideWindowKind kind) { return kind == SideWindowKind::Reinforcements; }
+bool IsSideWindowAvailable(SideWindowKind kind) { return kind != SideWindowKind::VictoryConditions; }
 
 void OpenSideWindow(SideWindowKind kind, ScenSide* side)
 {

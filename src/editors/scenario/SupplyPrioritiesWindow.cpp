@@ -1,6 +1,8 @@
 #include "editors/scenario/SupplyPrioritiesWindow.h"
+#include "editors/scenario/PlotwrightResources.h"
 
 #include "display/media/text/TextConversions.h"
+#include "editors/scenario/SideDataWindows.h"
 #include "foundation/base/PodFloat.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -16,18 +18,6 @@
 namespace st = platform::styles;
 
 namespace {
-
-platform::DialogItemTemplate SupplyItem(const char* className, const char* text, std::int32_t id,
-                                        std::uint32_t style, platform::Rect box)
-{
-    platform::DialogItemTemplate item;
-    item.className = className;
-    item.text = text;
-    item.id = id;
-    item.style = st::WS_CHILD | st::WS_VISIBLE | style;
-    item.box = box;
-    return item;
-}
 
 // A cell's whole number: empty is 0, a text that is no 32-bit number is nothing.
 std::optional<std::int32_t> CellWholeNumber(const std::string& text)
@@ -268,7 +258,11 @@ void SupplyPrioritiesWindow::OnOK()
     platform::DestroyWindow(*this);
 }
 
-void SupplyPrioritiesWindow::PostNcDestroy() { delete this; }
+void SupplyPrioritiesWindow::PostNcDestroy()
+{
+    SideWindowRegistry::Of(SideWindowKind::SupplySchedule).Remove(this);
+    delete this;
+}
 
 void AddSupplyPrioritiesTemplate(platform::ResourceModule& module)
 {
@@ -280,13 +274,13 @@ void AddSupplyPrioritiesTemplate(platform::ResourceModule& module)
     t.fontName = "MS Sans Serif";
     t.pointSize = 8;
     auto add = [&t](platform::DialogItemTemplate item) { t.items.push_back(std::move(item)); };
-    add(SupplyItem("STATIC", "", SupplyPrioritiesWindow::kDailyPlaceholder, st::SS_LEFT, {13, 18, 140, 160}));
-    add(SupplyItem("BUTTON", "Daily Priorities", -1, st::BS_GROUPBOX, {7, 7, 146, 166}));
-    add(SupplyItem("STATIC", "", SupplyPrioritiesWindow::kEntryPointPlaceholder, st::SS_LEFT, {158, 18, 384, 160}));
-    add(SupplyItem("BUTTON", "SEP Daily Priorities", -1, st::BS_GROUPBOX, {152, 7, 390, 166}));
-    add(SupplyItem("STATIC", "", SEPStatusGrid::kPlaceholderId, st::SS_LEFT, {399, 18, 483, 160}));
-    add(SupplyItem("BUTTON", "Active SEP's", -1, st::BS_GROUPBOX, {395, 7, 487, 166}));
-    add(SupplyItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {377, 173, 429, 187}));
-    add(SupplyItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {435, 173, 487, 187}));
+    add(plotwright::DialogItem("STATIC", "", SupplyPrioritiesWindow::kDailyPlaceholder, st::SS_LEFT, {13, 18, 140, 160}));
+    add(plotwright::DialogItem("BUTTON", "Daily Priorities", -1, st::BS_GROUPBOX, {7, 7, 146, 166}));
+    add(plotwright::DialogItem("STATIC", "", SupplyPrioritiesWindow::kEntryPointPlaceholder, st::SS_LEFT, {158, 18, 384, 160}));
+    add(plotwright::DialogItem("BUTTON", "SEP Daily Priorities", -1, st::BS_GROUPBOX, {152, 7, 390, 166}));
+    add(plotwright::DialogItem("STATIC", "", SEPStatusGrid::kPlaceholderId, st::SS_LEFT, {399, 18, 483, 160}));
+    add(plotwright::DialogItem("BUTTON", "Active SEP's", -1, st::BS_GROUPBOX, {395, 7, 487, 166}));
+    add(plotwright::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {377, 173, 429, 187}));
+    add(plotwright::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {435, 173, 487, 187}));
     module.dialogs[t.id] = t;
 }

@@ -65,6 +65,14 @@ public:
     void CancelDrag();
 
     bool IsDragging() const { return m_button != 0; }
+    // Ends a running drag at the screen point as its button's release would: the
+    // source calls it when the release reached the source instead (the pointer's
+    // messages of one burst are addressed before the drag takes the capture).
+    void EndDragAt(platform::Point screen)
+    {
+        if (IsDragging())
+            OnButtonUp(screen);
+    }
     int GetButton() const { return m_button; }
     Object* GetObject() const { return m_object; }
     // The target that last took the drag, while its window exists.

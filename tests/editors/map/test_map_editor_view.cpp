@@ -32,6 +32,8 @@
 #include "platform/image.h"
 #include "platform/message.h"
 #include "support/MapEditorSession.h"
+#include "support/PdfReader.h"
+#include "platform/print.h"
 
 namespace {
 
@@ -551,6 +553,7 @@ TEST(MapEditorPrinting, TheSmallestDivisorFitsTheMapIntoThePrintableArea)
         {20000, 16000, {300, 300, 2480, 3508}, 172},  // A4 at 300 dpi: 375000 / 172 is 2180
         {20000, 16000, {96, 96, 816, 1056}, 167},     // a letter page on screen: 120000 / 720
         {1600, 16000, {600, 600, 6000, 6000}, 112},   // a narrow map: 600000 / 5400
+        {80000, 60000, {150, 150, 1240, 1754}, 688},  // 80 x 60 km on A4 at 150 dpi: 750000 / 688 is 1090
     };
     for (const Case& c : cases) {
         const int32_t i = CChartwrightView::PrintDivisor(c.mapWidth, c.mapHeight, c.page);
@@ -576,6 +579,82 @@ TEST_F(MapEditorView, APrintedPageHoldsTheWholeMapHalfAnInchIn)
         coloured += sheet.GetColor(x, 48 + 96 * 1000 / i / 2) != kWhite;
     EXPECT_GT(coloured, 96 * 1250 / i / 5 / 2);
     EXPECT_EQ(sheet.GetColor(48 + 96 * 1250 / i + 3, 100), kWhite);
+}
+
+TEST_F(MapEditorView, ThePrintCommandsWriteTheMapPageToTheChosenFile)
+{
+    namespace fs = std::filesystem;
+    CChartwrightView& v = Show({320, 240}, 2);
+    const std::string pdfPath = session.Path("Printed/") + "map.pdf";
+    fs::create_directories(fs::path(pdfPath).parent_path());
+    platform::LastPrintSettings() = {};
+    platform::ScriptedPrintPrompter printing;
+    platform::SetPrintPrompter(&printing);
+    // Cancel in the dialog writes nothing, and Print Direct with nothing chosen yet asks
+    for (int command : {CChartwrightView::kPrint, CChartwrightView::kPrintDirect})
+        EXPECT_TRUE(v.OnCommand(command));
+    EXPECT_EQ(printing.PrintDialogsShown(), 2);
+    EXPECT_TRUE(fs::is_empty(fs::path(pdfPath).parent_path()));
+
+    printing.AnswerPrint([&](platform::PrintSettings& s) {
+        s.outputFile = pdfPath;
+        s.paper = platform::Paper::Letter;
+        s.dotsPerInch = 72;
+        return true;
+    });
+    ASSERT_TRUE(v.OnCommand(CChartwrightView::kPrint));
+    ASSERT_TRUE(fs::exists(pdfPath));
+    fs::remove(pdfPath);
+    // Print Direct takes the last settings without asking
+    ASSERT_TRUE(v.OnCommand(CChartwrightView::kPrintDirect));
+    EXPECT_EQ(printing.PrintDialogsShown(), 3);
+    std::ifstream in(pdfPath, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const testsupport::PdfFile pdf = testsupport::ReadPdf(bytes);
+    ASSERT_EQ(pdf.error, "");
+    EXPECT_EQ(pdf.pageCount, 1);
+    EXPECT_EQ(pdf.mediaBox, "0 0 612 792");
+    ASSERT_EQ(pdf.images.size(), 1u);
+    const testsupport::PdfImage& image = pdf.images[0];
+    ASSERT_EQ(image.width, 612);
+    ASSERT_EQ(image.height, 792);
+    // the page is the view's printed page: the map half an inch in, white around it
+    const CChartwrightView::PageSizes page{72, 72, 612, 792};
+    const platform::Image sheet = v.PrintPage(page);
+    std::filesystem::create_directories(output);
+    platform::WritePngFile(sheet, output + "/printed-page.png");
+    const int32_t i = CChartwrightView::PrintDivisor(20000, 16000, page);
+    const int32_t right = 36 + 72 * 1250 / i, bottom = 36 + 72 * 1000 / i;
+    int coloured = 0;
+    for (int32_t y = 36; y < bottom; y += 7)
+        for (int32_t x = 36; x < right; x += 7) {
+            ASSERT_EQ(image.Rgb(x, y), sheet.GetColor(x, y)) << x << "," << y;
+            coloured += image.Rgb(x, y) != kWhite;
+        }
+    EXPECT_GT(coloured, 0);
+    for (const platform::Point white : {platform::Point{20, 20}, platform::Point{right + 3, 100}, platform::Point{100, bottom + 3}})
+        EXPECT_EQ(image.Rgb(white.x, white.y), kWhite);
+
+    // the preview shows that page; Print there goes on to the dialog, Close ends it
+    fs::remove(pdfPath);
+    printing.AnswerPreview(platform::IDCANCEL);
+    ASSERT_TRUE(v.OnCommand(CChartwrightView::kPrintPreview));
+    EXPECT_FALSE(fs::exists(pdfPath));
+    printing.AnswerPreview(platform::IDOK);
+    printing.AnswerPrint([](platform::PrintSettings&) { return true; });
+    ASSERT_TRUE(v.OnCommand(CChartwrightView::kPrintPreview));
+    EXPECT_TRUE(fs::exists(pdfPath));
+    EXPECT_EQ(printing.PreviewsShown(), (std::vector<platform::Size>{{612, 792}, {612, 792}}));
+
+    // a file that cannot be written gives a box and no file
+    session.prompter.Clear();
+    platform::LastPrintSettings().outputFile = session.Path("Printed/") + "missing/map.pdf";
+    ASSERT_TRUE(v.OnCommand(CChartwrightView::kPrintDirect));
+    ASSERT_EQ(session.prompter.Shown().size(), 1u);
+    EXPECT_NE(session.prompter.Shown()[0].text.find("missing/map.pdf"), std::string::npos);
+    EXPECT_FALSE(fs::exists(session.Path("Printed/") + "missing"));
+    platform::LastPrintSettings() = {};
+    platform::SetPrintPrompter(nullptr);
 }
 
 TEST_F(MapEditorView, MapDataGivesTheViewsANewExtentAndTheLayerListNewRows)

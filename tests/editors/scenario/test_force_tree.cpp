@@ -468,6 +468,27 @@ TEST_F(ForceTree, DropsOnTheTreeMoveAUnitUnderAnotherHqAndRefuseTheRest)
               0);
 }
 
+// A quick hand gives the press, the move and the release in one burst: the
+// release is addressed to the tree before the drag takes the pointer, and the
+// drag must still end with its drop there, not hang on until the next click.
+TEST_F(ForceTree, ADragWhoseReleaseComesInTheSameBurstAsItsMoveStillDrops)
+{
+    ScenRealForce* company = Hq()->GetSubordinates()[0].Get();
+    // the top unit, a few rows above, so that both rows show
+    ScenRealForce* otherHq = Top();
+    tree.EnsureVisible(ItemOf(otherHq));
+    tree.EnsureVisible(ItemOf(company));
+    session.Pump();
+    const platform::Point from = platform::ClientToScreen(tree, LabelPoint(ItemOf(company)));
+    const platform::Point to = platform::ClientToScreen(tree, LabelPoint(ItemOf(otherHq)));
+    platform::InjectMouseButton(platform::MouseButton::Left, true, from);
+    platform::InjectMouseMove(to);
+    platform::InjectMouseButton(platform::MouseButton::Left, false, to);
+    session.Pump();
+    EXPECT_FALSE(DragDrop::InputHandler::GetInstance().IsDragging());
+    EXPECT_EQ(company->GetParentForce(), otherHq);
+}
+
 TEST_F(ForceTree, ADragStartedInTheTreeScrollsItNearItsEdges)
 {
     ScenRealForce* hq = Hq();

@@ -70,11 +70,13 @@ TEST(PlotwrightApplication, StartsEmptyThenOpensTheDemoFromItsCommandLineIntoThe
         mapColours += desktop.GetColor(x, 600) != face && desktop.GetColor(x, 600) != platform::RGB(128, 128, 128);
     EXPECT_GT(mapColours, 10);
 
-    // The items without a window yet are disabled; the opened side's reinforcements are not.
+    // The items without a window yet are disabled; the opened side's windows are not.
     EXPECT_FALSE(frame->GetCommandState(plotwright::kDefaultOptions).enabled);
     EXPECT_FALSE(frame->GetCommandState(plotwright::kHelpTopics).enabled);
-    EXPECT_FALSE(frame->GetCommandState(plotwright::kAirAvailability).enabled);
-    EXPECT_TRUE(frame->GetCommandState(plotwright::kReinforcements).enabled);
+    EXPECT_FALSE(frame->GetCommandState(plotwright::kVictoryConditions).enabled);
+    for (int id : {plotwright::kAirAvailability, plotwright::kReinforcements, plotwright::kSupplySchedule,
+                   plotwright::kBriefing, plotwright::kInitialOrdersDelay})
+        EXPECT_TRUE(frame->GetCommandState(id).enabled) << id;
     EXPECT_TRUE(frame->GetCommandState(plotwright::kSave).enabled);
 
     // File > Close answered No drops the changes and shows menu 1011.

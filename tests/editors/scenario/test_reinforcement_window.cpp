@@ -179,10 +179,8 @@ TEST_F(ReinforcementWindowTest, AWindowThatCannotBeMadeIsNeverListedAndClosingSt
     }
     EXPECT_EQ(Registry().GetCount(), 0u);
     EXPECT_EQ(Window::GetReinforcementsWindowOpenCount(), 0);
-    // the kinds still without windows stay disabled; the victory kind selects its side
-    for (int id : {plotwright::kAirAvailability, plotwright::kVictoryConditions, plotwright::kSupplySchedule,
-                   plotwright::kBriefing, plotwright::kInitialOrdersDelay})
-        EXPECT_FALSE(session.Frame()->GetCommandState(id).enabled) << id;
+    // the victory kind, still without a window, stays disabled and selects its side
+    EXPECT_FALSE(session.Frame()->GetCommandState(plotwright::kVictoryConditions).enabled);
     OpenSideWindow(SideWindowKind::VictoryConditions, german);
     EXPECT_EQ(ToolSelections::GetInstance().GetSelectedSide(), german);
     EXPECT_EQ(SideWindowRegistry::Of(SideWindowKind::VictoryConditions).GetCount(), 0u);

@@ -1,15 +1,21 @@
-// Two of a side's windows in the editor: the initial orders delay, whose
-// values must fit the model's fixed point and minute count, and the side's
-// texts with the signature picture, which must lie within the pictures folder.
+// A side's windows in the editor: the initial orders delay, whose values must
+// fit the model's fixed point and minute count; the side's texts with the
+// signature picture, which must lie within the pictures folder; the day's
+// flights; the supply schedule; and their menu commands, one window per side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "display/media/text/TextConversions.h"
 #include "editors/scenario/AirAvailabilityWindow.h"
 #include "editors/scenario/DataEditWindow.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "editors/scenario/InitialOrdersDelayWindow.h"
+#include "editors/scenario/PlotwrightResources.h"
+#include "editors/scenario/SideDataWindows.h"
 #include "editors/scenario/ScenSideMsgsWindow.h"
 #include "editors/scenario/SupplyPrioritiesWindow.h"
 #include "foundation/base/PodFloat.h"
@@ -138,6 +144,7 @@ TEST_F(SideTextWindows, ADelayTheModelCannotHoldIsRefusedAndItsEditShowsTheStore
 
 TEST_F(SideTextWindows, TheNineTextsAreStoredUnchangedOnOKAndOnASaveButNotOnCancel)
 {
+    const std::size_t editWindows = DataEditWindow::GetRegistry().size(); // the side bar's palette
     ScenSideMsgsWindow* window = ScenSideMsgsWindow::Create(allied, session.Frame());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Text(), std::string("Side briefing for - ") + allied->GetName());
@@ -176,7 +183,7 @@ TEST_F(SideTextWindows, TheNineTextsAreStoredUnchangedOnOKAndOnASaveButNotOnCanc
     session.SaveDesktop("side-briefing.png");
     Click(*window, platform::IDOK);
     EXPECT_EQ(stored(), expected("kept "));
-    EXPECT_TRUE(DataEditWindow::GetRegistry().empty());
+    EXPECT_EQ(DataEditWindow::GetRegistry().size(), editWindows);
 }
 
 TEST_F(SideTextWindows, ASignatureIsTakenOnlyWhenItsRealPathLiesWithinThePicturesFolder)
@@ -244,6 +251,7 @@ TEST_F(SideTextWindows, ASignatureIsTakenOnlyWhenItsRealPathLiesWithinThePicture
 
 TEST_F(SideTextWindows, TheFlightsOfEachDayAreShownAndStoredInBothCountsOnOKAndOnASave)
 {
+    const std::size_t editWindows = DataEditWindow::GetRegistry().size(); // the side bar's palette
     allied->SetAirAvailabilityDays(3);
     auto& days = allied->GetAirAvailability();
     for (std::size_t i = 0; i < days.size(); ++i)
@@ -286,7 +294,7 @@ TEST_F(SideTextWindows, TheFlightsOfEachDayAreShownAndStoredInBothCountsOnOKAndO
     set(1, "5");
     Click(*window, platform::IDCANCEL);
     EXPECT_EQ(days[1].GetBlock(0).arrivingFlights, 20);
-    EXPECT_TRUE(DataEditWindow::GetRegistry().empty());
+    EXPECT_EQ(DataEditWindow::GetRegistry().size(), editWindows);
 
     window = AirAvailabilityWindow::Create(allied, session.Frame());
     ASSERT_NE(window, nullptr);
@@ -391,6 +399,117 @@ TEST_F(SideTextWindows, TheSupplyScheduleEditsEachDaysShareAndEachEntryPointsPri
     cell->SetText("55");
     Click(*window, platform::IDOK);
     EXPECT_EQ(added->GetDailyPriority(2), 55);
+}
+
+TEST_F(SideTextWindows, EachSideCommandOpensOneWindowPerSideBringsItForwardAndTheClosingEndsThem)
+{
+    struct Case {
+        int command;
+        SideWindowKind kind;
+        const char* caption;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {plotwright::kAirAvailability, SideWindowKind::AirAvailability, "Air Availability - ", "side-window-air.png"},
+        {plotwright::kSupplySchedule, SideWindowKind::SupplySchedule, "Supply Schedule - ", "side-window-supply.png"},
+        {plotwright::kBriefing, SideWindowKind::Briefing, "Side briefing for - ", "side-window-briefing.png"},
+        {plotwright::kInitialOrdersDelay, SideWindowKind::InitialOrdersDelay, "Initial Orders Delay - ",
+         "side-window-delay.png"},
+    };
+    ScenSide* german = session.Document()->GetScenario()->GetSides()[1].Get();
+    const auto open = [&](const Case& c, ScenSide* side) {
+        ToolSelections::GetInstance().Select(ToolSelectedSide(side));
+        EXPECT_TRUE(session.Frame()->GetCommandState(c.command).enabled) << c.command;
+        session.Command(c.command);
+        return SideWindowRegistry::Of(c.kind).Find(side);
+    };
+    const auto index = [](platform::Window* window) {
+        const auto order = platform::GetTopLevelWindows();
+        return std::find(order.begin(), order.end(), window) - order.begin();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        SideWindowRegistry& registry = SideWindowRegistry::Of(c.kind);
+        platform::Window* first = open(c, allied);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(platform::IsWindowVisible(*first));
+        EXPECT_EQ(first->Text(), std::string(c.caption) + allied->GetName());
+        session.SaveDesktop(c.picture);
+        platform::Window* other = open(c, german);
+        ASSERT_NE(other, nullptr);
+        EXPECT_NE(other, first);
+        EXPECT_LT(index(other), index(first));
+        EXPECT_EQ(open(c, allied), first); // asked again: the same window, brought forward
+        EXPECT_EQ(registry.GetCount(), 2u);
+        EXPECT_LT(index(first), index(other));
+        // Cancel ends the window and its entry
+        platform::SendMessage(other->Handle(), platform::msg::Command,
+                              platform::CommandWParam(platform::IDCANCEL, platform::BN_CLICKED), 0);
+        session.Pump();
+        EXPECT_EQ(registry.GetCount(), 1u);
+        EXPECT_NE(open(c, german), nullptr);
+        EXPECT_EQ(registry.GetCount(), 2u);
+    }
+    // The scenario's closing ends every window of every kind.
+    session.prompter.Answer(platform::IDNO);
+    session.Command(plotwright::kClose);
+    ASSERT_EQ(session.Document(), nullptr);
+    for (const Case& c : cases)
+        EXPECT_EQ(SideWindowRegistry::Of(c.kind).GetCount(), 0u) << c.command;
+    EXPECT_TRUE(DataEditWindow::GetRegistry().empty());
+    for (platform::Window* window : platform::GetTopLevelWindows())
+        EXPECT_EQ(dynamic_cast<platform::Dialog*>(window), nullptr) << window->Text();
+}
+
+TEST_F(SideTextWindows, OKOnTheDemosFlightsKeepsEveryDaysArrivalsAndAnEditedDayStoresBothCounts)
+{
+    ScenSide* german = session.Document()->GetScenario()->GetSides()[1].Get();
+    struct Counts {
+        std::int32_t shown, arriving;
+    };
+    const auto counts = [](ScenSide* side) {
+        std::vector<Counts> all;
+        for (const ScenAirAvailability& day : side->GetAirAvailability())
+            all.push_back({AirAvailabilityCtrl::GetFlights(day), day.GetBlock(0).arrivingFlights});
+        return all;
+    };
+    const auto open = [&](ScenSide* side) {
+        ToolSelections::GetInstance().Select(ToolSelectedSide(side));
+        session.Command(plotwright::kAirAvailability);
+        return dynamic_cast<AirAvailabilityWindow*>(SideWindowRegistry::Of(SideWindowKind::AirAvailability).Find(side));
+    };
+    for (ScenSide* side : {allied, german}) {
+        const std::vector<Counts> before = counts(side);
+        ASSERT_FALSE(before.empty());
+        // the demo's source gives only the count the game reads
+        EXPECT_NE(before[0].shown, before[0].arriving);
+        AirAvailabilityWindow* window = open(side);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(CommitAllDataEditWindows()); // a save while it is open
+        Click(*window, platform::IDOK);
+        const std::vector<Counts> after = counts(side);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].shown, before[i].shown) << i;
+            EXPECT_EQ(after[i].arriving, before[i].arriving) << i;
+        }
+    }
+
+    // An edited day stores its value in both counts, through a save and then OK.
+    const std::vector<Counts> before = counts(allied);
+    AirAvailabilityWindow* window = open(allied);
+    ASSERT_NE(window, nullptr);
+    AirAvailabilityCtrl* grid = window->GetGrid();
+    dynamic_cast<GridTextCell*>(grid->GetCell(grid->GetCellIndex(1, 1)))->SetText("9");
+    EXPECT_TRUE(CommitAllDataEditWindows());
+    EXPECT_EQ(counts(allied)[1].arriving, 9);
+    dynamic_cast<GridTextCell*>(grid->GetCell(grid->GetCellIndex(1, 1)))->SetText("");
+    Click(*window, platform::IDOK);
+    const std::vector<Counts> after = counts(allied);
+    EXPECT_EQ(after[1].shown, 0);
+    EXPECT_EQ(after[1].arriving, 0);
+    for (std::size_t i : {std::size_t{0}, std::size_t{2}})
+        EXPECT_EQ(after[i].arriving, before[i].arriving) << i;
 }
 
 } // namespace
