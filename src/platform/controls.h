@@ -170,7 +170,8 @@ public:
     std::pair<int, int> GetSel() const { return {std::min(anchor, caret), std::max(anchor, caret)}; }
     // Puts the text in place of the selection and tells the parent of the change.
     void ReplaceSel(const std::string& text);
-    // The clipboard's text up to its first line break in place of the selection.
+    // The clipboard's text in place of the selection: a single-line box takes
+    // it up to its first line break.
     void Paste();
     void Copy() const;
     void Cut();
@@ -180,7 +181,8 @@ public:
 protected:
     // A typed character: printable ones replace the selection, Backspace
     // deletes, Ctrl+A, C, V and X select all, copy, paste and cut; Enter,
-    // Escape and Tab do nothing in a single-line box.
+    // Escape and Tab do nothing in a single-line box; a multi-line box
+    // takes Enter as a line break "\r\n".
     virtual void OnChar(std::uint8_t character);
 
 private:
@@ -191,9 +193,24 @@ private:
     Rect TextArea() const;
     int CaretFromX(std::int32_t x) const;
 
+    // A multi-line box's text as shown: words wrapped at the box's width.
+    struct ShownLine {
+        int start = 0, end = 0; // [start, end) in the text, no line break
+    };
+    bool MultiLine() const;
+    std::vector<ShownLine> ShownLines() const;
+    int ShownLineOf(const std::vector<ShownLine>& lines, int position) const;
+    int VisibleLineCount() const;
+    int CaretInLine(const ShownLine& line, std::int32_t x) const;
+    void ScrollLines(int by);
+    bool MultiLineKey(std::uint16_t key, bool extend);
+    void PaintLines(DeviceContext& dc, Color textColour, bool enabled);
+
     int anchor = 0; // the selection runs from the anchor to the caret
     int caret = 0;
     std::int32_t scroll = 0; // pixels of the text hidden on the left
+    int topLine = 0;         // a multi-line box's first line shown
+    std::int32_t wantX = -1; // the column Up and Down keep, -1: the caret's own
 };
 
 // ---- combo box ----

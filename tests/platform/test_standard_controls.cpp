@@ -1,6 +1,8 @@
 // The standard "Static" text and "Button" controls that plain dialogs place:
 // they draw their texts and marks, and clicks check, group and notify; each
-// kind of control paints in the colours its parent answers when asked.
+// kind of control paints in the colours its parent answers when asked; a
+// multi-line edit box wraps, draws and edits its text by lines.
+#include "platform/clipboard.h"
 #include "platform/controls.h"
 #include "platform/list_box.h"
 #include "platform/dc.h"
@@ -8,8 +10,12 @@
 #include "platform/message.h"
 #include "platform/resources.h"
 
+#include "platform/image.h"
+#include "platform/text.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -289,4 +295,140 @@ TEST(ControlColours, EachKindAsksItsParentAndPaintsInTheColoursAnswered)
     const Image& usual = Painted(plain);
     EXPECT_EQ(Reddish(usual, GetClientRect(plain)), 0);
     EXPECT_GT(CountDark(usual, GetClientRect(plain)), 10);
+}
+
+namespace {
+
+std::int32_t LineHeightOf(const Window& w)
+{
+    return GetTextEngine().GetMetrics(WindowFont(w)).height;
+}
+
+void Type(Window& w, const std::string& keys)
+{
+    for (char c : keys)
+        SendMessage(w.Handle(), msg::Char, static_cast<std::uint8_t>(c), 0);
+}
+
+void Press(Window& w, std::uint16_t key, int times = 1)
+{
+    for (int i = 0; i < times; ++i)
+        SendMessage(w.Handle(), msg::KeyDown, key, 0);
+}
+
+// A click on the box's shown text row `row`, at its left.
+void ClickRow(EditControl& edit, int row)
+{
+    const std::int32_t h = LineHeightOf(edit);
+    SendMessage(edit.Handle(), msg::LButtonDown, 0, MakeLParam(2, 2 + row * h + h / 2));
+    SendMessage(edit.Handle(), msg::LButtonUp, 0, MakeLParam(2, 2 + row * h + h / 2));
+}
+
+} // namespace
+
+TEST_F(Controls, AMultiLineBoxWrapsWordsAndDrawsEveryLineAtTheLineHeight)
+{
+    const LogFont font = WindowFont(parent);
+    // wide enough for "three" alone, too narrow for "one two"
+    const std::int32_t width = GetTextEngine().MeasureLine(font, "three").cx + 8;
+    ASSERT_GT(GetTextEngine().MeasureLine(font, "one two").cx, width - 5);
+    EditControl& edit =
+        Add<EditControl>("one two three", st::WS_BORDER | st::ES_MULTILINE | st::ES_AUTOVSCROLL, {10, 10, 10 + width, 110}, 51);
+    const std::int32_t h = LineHeightOf(edit);
+    ASSERT_GT(100, 4 * h + 4);
+    const Rect area{2, 2, width - 2, 98};
+    const auto band = [&](int line) { return Rect{area.left + 1, area.top + line * h, area.right, area.top + (line + 1) * h}; };
+    const Image& shown = Painted(edit);
+    for (int line = 0; line < 3; ++line)
+        EXPECT_GT(CountDark(shown, band(line)), 5) << "line " << line;
+    EXPECT_EQ(CountDark(shown, {area.left, area.top + 3 * h, area.right, area.bottom}), 0) << "nothing below the third line";
+
+    SetFocus(&edit);
+    edit.SetSel(0, 0);
+    Press(edit, vk::Down);
+    EXPECT_EQ(edit.GetSel(), std::make_pair(4, 4)) << "the start of \"two\"";
+    const Image& after = Painted(edit);
+    std::filesystem::create_directories("test-output");
+    EXPECT_TRUE(WritePngFile(after, "test-output/multiline-edit.png"));
+    // the caret is the full line's height at the second line's left, and only there
+    const auto caretColumn = [&](int line) { return CountDark(after, {area.left, area.top + line * h, area.left + 1, area.top + (line + 1) * h}); };
+    EXPECT_EQ(caretColumn(1), h);
+    EXPECT_LT(caretColumn(0), h);
+    EXPECT_EQ(edit.GetWindowText(), "one two three") << "wrapping leaves the text alone";
+}
+
+TEST_F(Controls, AMultiLineBoxTakesEnterAsALineBreakAndEditsAndCopiesAcrossLines)
+{
+    EditControl& edit = Add<EditControl>("", st::WS_BORDER | st::ES_MULTILINE, {0, 0, 200, 100}, 52);
+    EditControl& single = Add<EditControl>("", st::WS_BORDER, {0, 110, 200, 130}, 53);
+    Type(edit, "ab\rcd");
+    Type(single, "ab\rcd");
+    EXPECT_EQ(edit.GetWindowText(), "ab\r\ncd");
+    EXPECT_EQ(single.GetWindowText(), "abcd") << "a single line takes no Enter";
+
+    // the caret and the keys step over a line break whole
+    Press(edit, vk::Left, 3);
+    EXPECT_EQ(edit.GetSel(), std::make_pair(2, 2));
+    Press(edit, vk::Right);
+    EXPECT_EQ(edit.GetSel(), std::make_pair(4, 4));
+    Type(edit, "\b");
+    EXPECT_EQ(edit.GetWindowText(), "abcd");
+    Type(edit, "\r");
+    Press(edit, vk::Left);
+    Press(edit, vk::Delete);
+    EXPECT_EQ(edit.GetWindowText(), "abcd");
+
+    // the text comes back as set; a selection across lines copies and pastes whole
+    edit.SetWindowText("one\r\ntwo\r\n");
+    std::string got;
+    SendMessage(edit.Handle(), msg::GetText, 0, reinterpret_cast<LParam>(&got));
+    EXPECT_EQ(got, "one\r\ntwo\r\n");
+    edit.SetSel(2, 6);
+    edit.Copy();
+    std::string copied;
+    ASSERT_TRUE(GetClipboardText(copied));
+    EXPECT_EQ(copied, "e\r\nt");
+    edit.SetSel(0, 0);
+    edit.Paste();
+    EXPECT_EQ(edit.GetWindowText(), "e\r\ntone\r\ntwo\r\n");
+    single.SetSel(0, 0);
+    single.Paste();
+    EXPECT_EQ(single.GetWindowText(), "eabcd") << "a single line pastes the first line";
+}
+
+TEST_F(Controls, AMultiLineBoxMovesByLinesAndKeepsTheCaretInSight)
+{
+    // two lines shown of seven
+    const std::int32_t h = LineHeightOf(parent);
+    EditControl& edit = Add<EditControl>("", st::WS_BORDER | st::ES_MULTILINE | st::ES_AUTOVSCROLL, {0, 0, 200, 2 * h + 4}, 54);
+    edit.SetWindowText("abcdef\r\nx\r\nabcdef\r\nl3\r\nl4\r\nl5\r\nl6");
+    SetFocus(&edit);
+
+    // Up and Down keep the column they started from across a short line
+    edit.SetSel(4, 4);
+    Press(edit, vk::Down);
+    EXPECT_EQ(edit.GetSel(), std::make_pair(9, 9)) << "the end of \"x\"";
+    Press(edit, vk::Down);
+    EXPECT_EQ(edit.GetSel(), std::make_pair(15, 15)) << "column 4 of the third line";
+    Press(edit, vk::Home);
+    EXPECT_EQ(edit.GetSel(), std::make_pair(11, 11));
+    Press(edit, vk::End);
+    EXPECT_EQ(edit.GetSel(), std::make_pair(17, 17));
+    Press(edit, vk::Up, 5);
+    EXPECT_EQ(edit.GetSel(), std::make_pair(6, 6)) << "Up stops on the first line";
+
+    // the view follows the caret down; clicks land on the lines shown
+    Press(edit, vk::Next, 3);
+    const int size = static_cast<int>(edit.GetWindowText().size());
+    EXPECT_EQ(edit.GetSel().first, size) << "PageDown stops on the last line";
+    ClickRow(edit, 0);
+    EXPECT_EQ(edit.GetSel().first, size - 6) << "the line above the last is shown first";
+    // the wheel scrolls three lines a notch
+    SendMessage(edit.Handle(), msg::MouseWheel, static_cast<WParam>(MakeLParam(0, 120)), 0);
+    ClickRow(edit, 0);
+    EXPECT_EQ(edit.GetSel().first, 11) << "the third line, now shown first";
+    Press(edit, vk::Prior);
+    EXPECT_EQ(edit.GetSel().first, 0) << "PageUp goes two lines up";
+    ClickRow(edit, 1);
+    EXPECT_EQ(edit.GetSel().first, 8) << "the view went up with the caret";
 }

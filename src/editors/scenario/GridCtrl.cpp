@@ -73,11 +73,13 @@ GridTextEditCell::GridTextEditCell(std::string text, std::unique_ptr<EditFilter>
 
 void GridTextEditCell::OnClick(std::int32_t, std::int32_t, const GridCellContext& context)
 {
+    // the alignment alone: a cell's edit is one line, as a multi-line box
+    // would wrap the text and draw it from the cell's top
     std::uint32_t styles = 0;
     if (alignment == 1)
-        styles = kEditRight | platform::styles::ES_MULTILINE;
+        styles = kEditRight;
     else if (alignment == 2)
-        styles = kEditCentre | platform::styles::ES_MULTILINE;
+        styles = kEditCentre;
     if (IsCreated())
         return;
     Create(context.rect.Inflate(1, 1), GetText(), context.grid, styles);

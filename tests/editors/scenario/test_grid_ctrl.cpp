@@ -3,6 +3,7 @@
 // and cells edited in place through filtered edits.
 #include <gtest/gtest.h>
 
+#include "CellEditChecks.h"
 #include "editors/scenario/GridCtrl.h"
 #include "editors/scenario/InPlaceEdit.h"
 #include "editors/scenario/ScenarioGridCells.h"
@@ -433,6 +434,21 @@ TEST_F(GridTest, AnEditCellCommitsOnEnterAndOnAClickElsewhereAndNotOnEscape)
     EXPECT_EQ(TakeSoundLog(), (std::vector<std::string>{"beep 1000 50"}));
     SendMessage(number->Handle(), msg::Char, '\r');
     EXPECT_EQ(ReadIntegerCell(*number), 123456789);
+}
+
+TEST_F(GridTest, ACellEditKeepsItsTextOnOneLineCentredInTheRow)
+{
+    grid.AddHeaderColumn("Name", 60, -1);
+    grid.InsertColumns(1, -1);
+    grid.InsertRows(1, -1);
+    auto* cell = new GridTextEditCell("12 34 56 78 90 12 34");
+    cell->alignment = 2;
+    grid.SetCell(grid.GetCellIndex(0, 0), cell);
+    Press(CellPoint(0, 0));
+    ASSERT_TRUE(cell->IsCreated());
+    ASSERT_GT(GetTextEngine().MeasureLine(WindowFont(*cell), cell->GetWindowText()).cx, GetClientRect(*cell).Width())
+        << "a text wider than its cell";
+    celledit::ExpectOneCentredLine(*cell);
 }
 
 TEST_F(GridTest, AComboCellOpensAtOnceTakesTheChosenItemAndResetsAnIndexOutOfRange)

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "CellEditChecks.h"
+
 #include "editors/scenario/ForceDragObject.h"
 #include "editors/scenario/ReinforcementGridCtrl.h"
 #include "editors/scenario/SEPStatusGrid.h"
@@ -198,6 +200,18 @@ TEST_F(ReinforcementGridTest, TakesItsOwnSidesUnitsOnceEachFramedInYellowWhileOv
     EXPECT_EQ(row.maximum, 100);
     platform::UpdateWindow(*grid);
     EXPECT_TRUE(session.SaveDesktop("plotwright-reinforcement-grid-rows.png"));
+
+    // a limit edited in place: one line, centred in its row like the cells around it
+    Button(CellPoint(*grid, Grid::kMinColumn, 1), true);
+    Button(CellPoint(*grid, Grid::kMinColumn, 1), false);
+    auto* minimum = dynamic_cast<GridTextEditCell*>(grid->GetCell(grid->GetCellIndex(Grid::kMinColumn, 1)));
+    ASSERT_NE(minimum, nullptr);
+    ASSERT_TRUE(minimum->IsCreated());
+    EXPECT_TRUE(session.SaveDesktop("plotwright-reinforcement-grid-cell-edit.png"));
+    celledit::ExpectOneCentredLine(*minimum);
+    platform::SendMessage(minimum->Handle(), platform::msg::Char, platform::vk::Escape);
+    EXPECT_FALSE(minimum->IsCreated());
+    EXPECT_EQ(Text(*grid, Grid::kMinColumn, 1), "60");
 
     // applied: a new schedule of the side, its units reinforcements
     const std::size_t before = allied->GetReinforcementSchedules().size();

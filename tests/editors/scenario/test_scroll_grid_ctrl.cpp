@@ -3,6 +3,7 @@
 // width of the column it uncovers.
 #include <gtest/gtest.h>
 
+#include "CellEditChecks.h"
 #include "editors/scenario/ScrollGridCtrl.h"
 #include "frontend/datawindows/ControlTestSupport.h"
 #include "platform/desktop.h"
@@ -146,6 +147,16 @@ TEST_F(ScrollGridTest, APressSelectsOnceAndEditsTheCellUnderItEvenWhenScrolledSi
     EXPECT_EQ(ReadScrollGridIntegerCell(*number), 123456789);
     number->ScrollGridTextCell::SetText("");
     EXPECT_EQ(ReadScrollGridIntegerCell(*number), 0);
+}
+
+TEST_F(ScrollGridTest, ACellEditKeepsItsTextOnOneLine)
+{
+    Fill({40, 60}, 1);
+    auto* cell = dynamic_cast<ScrollGridTextEditCell*>(Text(1, 1));
+    cell->ScrollGridTextCell::SetText("12 34 56 78 90 12 34");
+    cell->alignment = 2;
+    Press(CellPoint(1, 1));
+    celledit::ExpectOneCentredLine(*cell);
 }
 
 TEST_F(ScrollGridTest, LineStepsMoveByTheColumnsOwnWidthsAndStopAtTheLastColumn)

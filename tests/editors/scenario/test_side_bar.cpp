@@ -24,6 +24,7 @@
 #include "platform/dc.h"
 #include "platform/desktop.h"
 #include "platform/image.h"
+#include "platform/text.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenCommand.h"
@@ -310,6 +311,48 @@ TEST_F(SideBar, TheSaveWritesThePageIntoTheScenarioAndIsStoppedByTimingsThatCann
     EXPECT_EQ(reopened->GetCommands().size(), commands.size());
     for (const auto& command : reopened->GetCommands())
         EXPECT_NE(std::string(command.Get()->GetHQName()), dropped);
+}
+
+TEST_F(SideBar, ADescriptionTypedWithAnEnterIsSavedAndShownOnTwoLines)
+{
+    using P = PWScenarioDataPalette;
+    const std::string typed = "Held at dawn.\r\nRelieved by noon.";
+    platform::EditControl& description = Edit(P::kDescription);
+    platform::SetFocus(&description);
+    description.SetSel(0, -1);
+    for (char c : std::string("Held at dawn.\rRelieved by noon."))
+        platform::InjectChar(static_cast<std::uint8_t>(c));
+    session.Pump();
+    EXPECT_EQ(description.GetWindowText(), typed);
+    session.Command(plotwright::kSave);
+    session.Command(plotwright::kClose);
+    session.prompter.AnswerFile(session.Demo());
+    session.Command(plotwright::kOpen);
+    ASSERT_NE(session.Document(), nullptr);
+    EXPECT_EQ(session.Document()->GetScenario()->GetBriefing(), typed);
+
+    PWScenarioDataPalette* page = session.Frame()->GetSideBar()->GetPaletteTab()->GetDataPalette();
+    ASSERT_NE(page, nullptr);
+    auto* shown = dynamic_cast<platform::EditControl*>(Child(*page, P::kDescription));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetWindowText(), typed);
+    platform::InvalidateRect(*shown, nullptr, true);
+    platform::UpdateWindow(*shown);
+    EXPECT_TRUE(session.SaveDesktop("side_bar_description_two_lines.png"));
+    const platform::Image& picture = *platform::GetWindowBuffer(*shown);
+    const std::int32_t h = platform::GetTextEngine().GetMetrics(platform::WindowFont(*shown)).height;
+    const platform::Rect client = platform::GetClientRect(*shown);
+    ASSERT_GT(client.Height(), 3 * h + 4);
+    const auto ink = [&](std::int32_t top, std::int32_t bottom) {
+        int count = 0;
+        for (std::int32_t y = top; y < bottom; ++y)
+            for (std::int32_t x = 3; x < client.right - 3; ++x)
+                count += platform::GetRValue(picture.GetColor(x, y)) < 96 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(ink(2, 2 + h), 10) << "the first line";
+    EXPECT_GT(ink(2 + h, 2 + 2 * h), 10) << "the second line, one line's height below";
+    EXPECT_EQ(ink(2 + 2 * h, client.bottom - 3), 0) << "nothing further";
 }
 
 TEST(ScenarioTimings, TheRecomputationTakesTheChangedField)
