@@ -372,7 +372,7 @@ struct TaskedDemo {
         GamePlan* plan = session.Document()->GetGamePlan();
         if (!plan)
             return;
-        const int types[] = {kTaskAttack, kTaskDefend, kTaskExit, kTaskHold, kTaskSecure};
+        const int types[] = {kTaskAttack, kTaskDefend, kTaskExit, kTaskProbe, kTaskSecure};
         for (int i = static_cast<int>(allied->GetTaskList().size()); i < 200; ++i)
             plan->CreateTaskAt(types[i % 5], {4000 + 40 * (i % 50), 8000 + 200 * (i / 50)});
         session.Document()->ApplyPlanToSelectedSide();
