@@ -299,6 +299,9 @@ TEST_F(VictoryConditionsTest, AnExitTaskHoldsAFixedZeroOccupationAndEditsItsThre
     Type(grid, VictoryGrid::kArmourColumn, e, "8");
     Type(grid, VictoryGrid::kBombardColumn, e, "9");
     Type(grid, VictoryGrid::kCompletionColumn, e, "15");
+    auto* autoEnd = dynamic_cast<GridComboCell*>(cellAt(VictoryGrid::kAutoEndColumn, e));
+    ASSERT_NE(autoEnd, nullptr);
+    autoEnd->SetCurrentIndex(1); // "true", as the list would leave it
     // a press on the fixed cell opens no edit
     platform::SendMessage(grid.Handle(), platform::msg::LButtonDown, 0, CellPoint(grid, VictoryGrid::kOccupationColumn, e));
     session.Pump();
@@ -309,6 +312,8 @@ TEST_F(VictoryConditionsTest, AnExitTaskHoldsAFixedZeroOccupationAndEditsItsThre
     EXPECT_EQ(condition->GetExitBombardTarget(), 9);
     EXPECT_EQ(condition->GetCompletionPoints(), 15);
     EXPECT_EQ(condition->GetOccupationPoints(), 0);
+    EXPECT_TRUE(condition->IsAutoEnd());
+    EXPECT_FALSE(allied->FindVictoryConditionForTask(attack)->IsAutoEnd());
 }
 
 TEST_F(VictoryConditionsTest, TheThreeValuesStoreThroughTheSideAndWhatItCannotHoldIsRefused)
@@ -337,14 +342,24 @@ TEST_F(VictoryConditionsTest, TheThreeValuesStoreThroughTheSideAndWhatItCannotHo
     session.Pump();
     EXPECT_EQ(Shown(*window, VictoryConditionsWindow::kGrandTotal), objective + 300);
 
-    // a share beyond the fixed point: refused, the stored value shown again and the window kept
+    // a share beyond the fixed point: refused, the stored value shown again and the window kept;
+    // the values that fit are taken
     percent.SetWindowText("60000000");
     Click(*window, platform::IDOK);
     ASSERT_EQ(SideWindowRegistry::Of(SideWindowKind::VictoryConditions).Find(allied), window);
     EXPECT_EQ(percent.GetWindowText(), "40");
-    EXPECT_EQ(allied->GetKillPoints(), 250);
+    EXPECT_EQ(allied->GetKillTargetFraction().GetRaw(), CPodFloat::Ratio(40, 100).GetRaw());
+    EXPECT_EQ(allied->GetKillPoints(), 300);
+
+    // a save takes the rest and goes on
+    percent.SetWindowText("60000000");
+    window->KillPointsEdit().SetWindowText("310");
+    EXPECT_TRUE(CommitAllDataEditWindows());
+    EXPECT_EQ(percent.GetWindowText(), "40");
+    EXPECT_EQ(allied->GetKillPoints(), 310);
 
     percent.SetWindowText("25");
+    window->KillPointsEdit().SetWindowText("300");
     allied->SetObjectivePointsMaximum(-1);
     Click(*window, platform::IDOK);
     EXPECT_EQ(SideWindowRegistry::Of(SideWindowKind::VictoryConditions).Find(allied), nullptr);
