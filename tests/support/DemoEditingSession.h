@@ -2,11 +2,12 @@
 // One designer's session on the demo copy, as the editor's own windows and the
 // map take it: a unit added through the force tree and placed on the map, a
 // battalion moved on the map, two Attack objectives placed with the new-task
-// tool for the Allied side and linked with their victory points, a company
-// added to the reinforcement schedule, a day's flights, an initial orders
-// delay, the briefing and signature, a restricted supply day, an entry point's
-// priorities and one day's weather; then the scenario saved under a new name.
-// The session test checks what it did; the program test plays the file.
+// tool for the Allied side, linked and given their points and the kill points
+// in the victory conditions window, a company added to the reinforcement
+// schedule, a day's flights, an initial orders delay, the briefing and
+// signature, a restricted supply day, an entry point's priorities and one day's
+// weather; then the scenario saved under a new name. The session test checks
+// what it did; the program test plays the file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +31,9 @@
 #include "editors/scenario/ScenarioGridCells.h"
 #include "editors/scenario/SideDataWindows.h"
 #include "editors/scenario/SupplyPrioritiesWindow.h"
+#include "editors/scenario/VictoryConditionsWindow.h"
 #include "editors/scenario/Win32PlotwrightView.h"
+#include "display/media/text/TextConversions.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/base/ZRDuration.h"
@@ -263,24 +266,66 @@ private:
 
         Picture(*view, "editing-session-objectives.png");
 
-        // their victory points, linked as one objective, and the kill points
-        ScenVictoryCondition* conditions[2] = {allied->FindVictoryConditionForTask(attacks[0]),
-                                               allied->FindVictoryConditionForTask(attacks[1])};
-        ASSERT_NE(conditions[0], nullptr);
-        ASSERT_NE(conditions[1], nullptr);
-        conditions[0]->SetCompletionPoints(kFirstPoints);
-        conditions[1]->SetCompletionPoints(kSecondPoints);
-        for (ScenVictoryCondition* condition : conditions) {
-            condition->SetDescription(std::string("Heights ") + (condition == conditions[0] ? "west" : "east"));
-            condition->SetLinkGroup(kLinkGroup);
-            condition->SetLinked(true);
+        // their victory points typed into the victory window's grid, linked as one objective, and the kill points
+        using Grid = VictoryTaskGridCtrl;
+        auto* window =
+            OpenSideWindow<VictoryConditionsWindow>(plotwright::kVictoryConditions, SideWindowKind::VictoryConditions);
+        ASSERT_NE(window, nullptr);
+        Grid& grid = *window->GetGrid();
+        const int rows[2] = {grid.FindTaskRow(attacks[0]), grid.FindTaskRow(attacks[1])};
+        ASSERT_GE(rows[0], 0);
+        ASSERT_GE(rows[1], 0);
+        const std::int32_t shownBefore = Shown(*window, VictoryConditionsWindow::kObjectivePoints);
+        ASSERT_NO_FATAL_FAILURE(Type(grid, Grid::kCompletionColumn, rows[0], std::to_string(kFirstPoints)));
+        ASSERT_NO_FATAL_FAILURE(Type(grid, Grid::kCompletionColumn, rows[1], std::to_string(kSecondPoints)));
+        for (int row : rows)
+            ASSERT_NO_FATAL_FAILURE(Type(grid, Grid::kLinkColumn, row, std::to_string(kLinkGroup)));
+        window->KillPercentEdit().SetWindowText("30");
+        window->KillPointsEdit().SetWindowText(std::to_string(kKillPoints));
+        Picture(*window, "editing-session-victory.png");
+        Click(*window, platform::IDOK);
+        EXPECT_EQ(SideWindowRegistry::Of(SideWindowKind::VictoryConditions).Find(allied), nullptr);
+        for (ScenTask* task : attacks) {
+            const ScenVictoryCondition* condition = allied->FindVictoryConditionForTask(task);
+            ASSERT_NE(condition, nullptr);
+            EXPECT_EQ(condition->GetCompletionPoints(), kSecondPoints) << "harmonised to the group's highest";
+            EXPECT_TRUE(condition->IsLinked());
         }
-        // harmonised as the victory window's apply does: the group's highest points on each
-        for (ScenVictoryCondition* condition : conditions)
-            condition->SetCompletionPoints(std::max(kFirstPoints, kSecondPoints));
-        allied->SetKillTargetFraction(CPodFloat::Ratio(30, 100));
-        allied->SetKillPoints(kKillPoints);
-        allied->ComputeObjectivePointsMaximum();
+        // opened again, the window's total and the side's maximum both count the pair once
+        window =
+            OpenSideWindow<VictoryConditionsWindow>(plotwright::kVictoryConditions, SideWindowKind::VictoryConditions);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(Shown(*window, VictoryConditionsWindow::kObjectivePoints), shownBefore + kSecondPoints);
+        EXPECT_EQ(allied->GetObjectivePointsMaximum(), shownBefore + kSecondPoints);
+        Click(*window, platform::IDCANCEL);
+    }
+
+    // A press on the grid's cell (the grid scrolled down to it first), the
+    // text typed into its edit and Enter.
+    void Type(VictoryTaskGridCtrl& grid, int column, int row, const std::string& text)
+    {
+        for (int page = 0; page < 20 && grid.RowTop(row) + GridCtrl::kRowHeight > grid.CellArea().bottom; ++page)
+            platform::SendMessage(grid.Handle(), platform::msg::VScroll, platform::SB_PAGEDOWN, 0);
+        session.Pump();
+        platform::SendMessage(grid.Handle(), platform::msg::LButtonDown, 0,
+                              platform::MakeLParam(grid.ColumnLeft(column) + 5, grid.RowTop(row) + 5));
+        platform::SendMessage(grid.Handle(), platform::msg::LButtonUp, 0,
+                              platform::MakeLParam(grid.ColumnLeft(column) + 5, grid.RowTop(row) + 5));
+        session.Pump();
+        auto* cell = dynamic_cast<GridTextEditCell*>(grid.GetCell(grid.GetCellIndex(column, row)));
+        ASSERT_NE(cell, nullptr) << column << "," << row;
+        ASSERT_TRUE(cell->Edit().IsCreated());
+        for (char c : text)
+            platform::SendMessage(cell->Edit().Handle(), platform::msg::Char, static_cast<platform::WParam>(c));
+        platform::SendMessage(cell->Edit().Handle(), platform::msg::Char, '\r');
+        session.Pump();
+        EXPECT_EQ(grid.GetCellText(column, row), text);
+    }
+    static std::int32_t Shown(VictoryConditionsWindow& window, int id)
+    {
+        std::int32_t value = -1;
+        EXPECT_TRUE(TextToInt(window.Item(id)->Text().c_str(), value)) << window.Item(id)->Text();
+        return value;
     }
 
     void ScheduleReinforcement(DemoEdits& edits)
