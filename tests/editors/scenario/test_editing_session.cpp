@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editors/scenario/AirAvailabilityWindow.h"
+#include "app/documents/GameEventThread.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenScenario.h"
@@ -123,12 +124,17 @@ TEST(EditingSession, TheDemoEditedThroughEveryWindowIsSavedReopenedAsSavedValida
 
     scentest::OpeningOptions options;
     options.programFolder = session.folder.path;
+    // the digest of every game hour: hashing every object each minute would
+    // cost a third of the games again
     constexpr int kMinutes = 480;
     std::vector<std::string> games[2];
     for (std::vector<std::string>& digests : games) {
         scentest::OpenedGame game(edits.path, options);
-        for (const scentest::StateDigest& digest : scentest::RunMinutes(kMinutes))
-            digests.push_back(digest.ToString());
+        GameEventThread driver;
+        driver.Start();
+        for (int minute = 1; minute <= kMinutes && driver.RunMinute(); ++minute)
+            if (minute % 60 == 0)
+                digests.push_back(scentest::ComputeStateDigest(game.Root()).ToString());
         if (&digests != &games[0])
             continue;
         // the linked pair counted once; the company came on between its earliest and latest times
@@ -140,7 +146,7 @@ TEST(EditingSession, TheDemoEditedThroughEveryWindowIsSavedReopenedAsSavedValida
         EXPECT_GE(company->GetArrivalTime(), edits.reinforcementEarliest);
         EXPECT_LE(company->GetArrivalTime(), edits.reinforcementLatest);
     }
-    ASSERT_EQ(games[0].size(), static_cast<std::size_t>(kMinutes));
+    ASSERT_EQ(games[0].size(), static_cast<std::size_t>(kMinutes / 60)) << "the game ran its eight hours";
     EXPECT_EQ(games[1], games[0]);
 }
 
