@@ -1,13 +1,14 @@
 #pragma once
 // One designer's session on the demo copy, as the editor's own windows and the
 // map take it: a unit added through the force tree and placed on the map, a
-// battalion moved on the map, two Attack objectives placed with the new-task
-// tool for the Allied side, linked and given their points and the kill points
-// in the victory conditions window, a company added to the reinforcement
-// schedule, a day's flights, an initial orders delay, the briefing and
-// signature, a restricted supply day, an entry point's priorities and one day's
-// weather; then the scenario saved under a new name. The session test checks
-// what it did; the program test plays the file.
+// battalion moved there from the tree and another unit dragged on the map by
+// its symbol, two Attack objectives placed with the new-task tool for the
+// Allied side, linked and given their points and the kill points in the
+// victory conditions window, a company added to the reinforcement schedule, a
+// day's flights, an initial orders delay, the briefing and signature, a
+// restricted supply day, an entry point's priorities and one day's weather;
+// then the scenario saved under a new name. The session test checks what it
+// did; the program test plays the file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "display/animation/GameAnimForce.h"
 #include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "editors/scenario/AirAvailabilityWindow.h"
@@ -62,6 +64,8 @@ struct DemoEdits {
     ZRPoint<std::int32_t> addedUnitAt;
     std::int32_t movedUnitId = 0;
     ZRPoint<std::int32_t> movedUnitAt;
+    std::int32_t draggedUnitId = 0;
+    ZRPoint<std::int32_t> draggedUnitAt;
     std::int32_t attackTaskIds[2] = {0, 0};
     // The Allied objectives' maximum before the session.
     std::int32_t objectiveMaximumBefore = 0;
@@ -223,6 +227,39 @@ private:
         ASSERT_NE(battalion->GetLocation(), hq);
         edits.movedUnitId = battalion->GetObjectID();
         edits.movedUnitAt = battalion->GetLocation();
+
+        // another unit picked on the map and dragged there by its symbol
+        ScenRealForce* other = nullptr;
+        for (const auto& sub : allied->GetTopForce()->GetSubordinates())
+            if (!other && sub.Get() != battalion && sub.Get()->IsOnMap())
+                other = sub.Get();
+        ASSERT_NE(other, nullptr);
+        const platform::Point from = ScreenOf(other->GetLocation());
+        Move(from);
+        Button(from, true);
+        Button(from, false);
+        clock->Advance(600); // a single click is told once no second one came
+        session.Pump();
+        ToolSelections& selections = ToolSelections::GetInstance();
+        ASSERT_TRUE(selections.HasSelection(4));
+        const GameAnimForce* picked = ToolSelectedForce::ForceOf(selections.GetSelectedForces().front());
+        ASSERT_NE(picked, nullptr);
+        auto* dragged = dynamic_cast<ScenRealForce*>(picked->GetForce());
+        ASSERT_NE(dragged, nullptr);
+        const ZRPoint<std::int32_t> was = dragged->GetLocation();
+        const platform::Point to{from.x + 40, from.y + 30};
+        Button(from, true);
+        Move({from.x + 10, from.y + 8});
+        Move({from.x + 25, from.y + 20});
+        Move(to);
+        Button(to, false);
+        clock->Advance(600);
+        session.Pump();
+        ASSERT_NE(dragged->GetLocation(), was) << dragged->GetName();
+        const platform::Point landed = ScreenOf(dragged->GetLocation());
+        EXPECT_LT(std::abs(landed.x - to.x) + std::abs(landed.y - to.y), 12) << dragged->GetName();
+        edits.draggedUnitId = dragged->GetObjectID();
+        edits.draggedUnitAt = dragged->GetLocation();
     }
 
     void PlaceLinkedAttacks(DemoEdits& edits)

@@ -50,13 +50,16 @@ void ExpectSessionEditsHeld(ScenScenario& scenario, const testsupport::DemoEdits
     using Edits = DemoEditingSession;
     CPodDatabase& database = *scenario.GetDatabase();
     ScenSide* allied = scenario.GetSides()[0].Get();
-    // the unit added and the battalion moved
+    // the unit added and the two moved
     auto* added = dynamic_cast<ScenRealForce*>(database.GetObject(PodClassNo::ScenRealForce, edits.addedUnitId));
     auto* moved = dynamic_cast<ScenRealForce*>(database.GetObject(PodClassNo::ScenRealForce, edits.movedUnitId));
     ASSERT_NE(added, nullptr);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(added->GetLocation(), edits.addedUnitAt);
     EXPECT_EQ(moved->GetLocation(), edits.movedUnitAt);
+    auto* dragged = dynamic_cast<ScenRealForce*>(database.GetObject(PodClassNo::ScenRealForce, edits.draggedUnitId));
+    ASSERT_NE(dragged, nullptr);
+    EXPECT_EQ(dragged->GetLocation(), edits.draggedUnitAt);
     // the linked Attack objectives, harmonised to the larger points, counted once
     ScenVictoryCondition* conditions[2] = {};
     for (int i = 0; i < 2; ++i) {
