@@ -181,15 +181,21 @@ int ScenSide::GetFullVictoryPoints()
 
 void ScenSide::ComputeObjectivePointsMaximum()
 {
+    // A link group scores once in play, so it may count only once here too, or
+    // a side whose full victory is the maximum could never reach it.
+    ClearLinkCounts();
     int64_t sum = 0;
     for (const CPodIDPtr<ScenVictoryCondition>& entry : m_victoryConditions) {
-        const ScenVictoryCondition* condition = entry.Get();
-        if (!condition)
+        ScenVictoryCondition* condition = entry.Get();
+        if (!condition || (condition->IsLinked() && !MayCountLinked(condition)))
             continue;
         sum += condition->GetCompletionPoints();
         if (condition->GetOccupationPoints() > 0)
             sum += condition->GetOccupationPoints();
+        if (condition->IsLinked())
+            condition->SetCountedThisPass(true);
     }
+    ClearLinkCounts();
     SetObjectivePointsMaximum(VictoryClamp32(sum));
 }
 

@@ -76,6 +76,28 @@ TEST_F(SideVictory, ObjectiveList)
     EXPECT_EQ(allies->GetObjectivePointsMaximum(), 3);
 }
 
+// A link group counts once in the maximum, through its first member, as it
+// scores in play; the counting marks are left clear.
+TEST_F(SideVictory, TheObjectiveMaximumCountsEachLinkGroupOnce)
+{
+    ScenTask* tasks[5];
+    for (int i = 0; i < 5; ++i)
+        tasks[i] = DefendTask(P(1500 + 500 * i, 1500), 10, 20);
+    scentest::AddObjective(*allies, *tasks[0], {30, 0, 5});
+    scentest::AddObjective(*allies, *tasks[1], {7, 2});
+    scentest::AddObjective(*allies, *tasks[2], {30, 0, 5});
+    scentest::AddObjective(*allies, *tasks[3], {4, 4, 6});
+    ScenVictoryCondition* last = scentest::AddObjective(*allies, *tasks[4], {9, 9, 6});
+    allies->ComputeObjectivePointsMaximum();
+    EXPECT_EQ(allies->GetObjectivePointsMaximum(), 30 + 9 + 8);
+    for (const auto& entry : allies->GetVictoryConditions())
+        EXPECT_FALSE(entry.Get()->IsCountedThisPass());
+    // unlinked, the last counts for itself
+    last->SetLinked(false);
+    allies->ComputeObjectivePointsMaximum();
+    EXPECT_EQ(allies->GetObjectivePointsMaximum(), 30 + 9 + 8 + 18);
+}
+
 // The band edges: 0.5 is raw 2048, -0.5 converts to raw -2047.
 TEST_F(SideVictory, ResultBandsOnRawThresholds)
 {
