@@ -5,7 +5,9 @@
 // on a copy of the demo whose Allied side has 10 schedules of 50 rows each, the
 // reinforcement window opened by its command, and its OK applying every schedule;
 // the supply schedule window opened for 30 days and 20 entry points, and one
-// sideways line step of its entry point grid repainted.
+// sideways line step of its entry point grid repainted; on a copy of the demo
+// whose Allied side has 200 tasks, the victory conditions window opened by its
+// command, and the totals given again on one keystroke in its kill points.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -18,6 +20,9 @@
 #include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/ScenarioGridCells.h"
 #include "editors/scenario/SupplyPrioritiesWindow.h"
+#include "editors/scenario/VictoryConditionsWindow.h"
+#include "app/orders/GamePlan.h"
+#include "scenario/model/ScenTaskCodes.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
@@ -352,6 +357,77 @@ void BM_ReinforcementWindowOk(benchmark::State& state)
     demo.session.prompter.Answer(IDNO);
 }
 BENCHMARK(BM_ReinforcementWindowOk)->Unit(benchmark::kMillisecond);
+
+// The demo in the editor, its Allied side given 200 tasks by the plan as the new-task tool gives them.
+struct TaskedDemo {
+    testsupport::PlotwrightSession session;
+    ScenSide* allied = nullptr;
+    bool ready = false;
+    TaskedDemo()
+    {
+        if (!session.Start({session.Demo()}) || !session.Document())
+            return;
+        allied = session.Document()->GetScenario()->GetSides()[0].Get();
+        SelectSideAndRebuildPlan(allied);
+        GamePlan* plan = session.Document()->GetGamePlan();
+        if (!plan)
+            return;
+        const int types[] = {kTaskAttack, kTaskDefend, kTaskExit, kTaskProbe, kTaskSecure};
+        for (int i = static_cast<int>(allied->GetTaskList().size()); i < 200; ++i)
+            plan->CreateTaskAt(types[i % 5], {4000 + 40 * (i % 50), 8000 + 200 * (i / 50)});
+        session.Document()->ApplyPlanToSelectedSide();
+        session.Pump();
+        ready = allied->GetTaskList().size() == 200;
+    }
+    VictoryConditionsWindow* Open()
+    {
+        session.Command(plotwright::kVictoryConditions);
+        return dynamic_cast<VictoryConditionsWindow*>(
+            SideWindowRegistry::Of(SideWindowKind::VictoryConditions).Find(allied));
+    }
+};
+
+void BM_VictoryConditionsOpen(benchmark::State& state)
+{
+    TaskedDemo demo;
+    if (!demo.ready) {
+        state.SkipWithError("the demo did not take its 200 tasks");
+        return;
+    }
+    for (auto _ : state) {
+        VictoryConditionsWindow* window = demo.Open();
+        state.PauseTiming();
+        if (!window || window->GetGrid()->GetRowCount() != 200) {
+            state.SkipWithError("no window of 200 rows");
+            break;
+        }
+        SendMessage(window->Handle(), msg::Command, CommandWParam(IDCANCEL, BN_CLICKED), 0);
+        demo.session.Pump();
+        state.ResumeTiming();
+    }
+    demo.session.prompter.Answer(IDNO);
+}
+BENCHMARK(BM_VictoryConditionsOpen)->Unit(benchmark::kMillisecond);
+
+void BM_VictoryTotalsOnKeystroke(benchmark::State& state)
+{
+    TaskedDemo demo;
+    VictoryConditionsWindow* window = demo.ready ? demo.Open() : nullptr;
+    if (!window) {
+        state.SkipWithError("no window");
+        return;
+    }
+    FilteredEdit& kills = window->KillPointsEdit();
+    kills.SetSel(-1, -1);
+    bool typed = false;
+    for (auto _ : state) {
+        // a digit, then its removal: each a keystroke that gives the totals again
+        SendMessage(kills.Handle(), msg::Char, typed ? '\b' : '7');
+        typed = !typed;
+    }
+    demo.session.prompter.Answer(IDNO);
+}
+BENCHMARK(BM_VictoryTotalsOnKeystroke)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

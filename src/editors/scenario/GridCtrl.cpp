@@ -270,6 +270,24 @@ void GridCtrl::ClearSelection()
         platform::InvalidateRect(*this, nullptr, false);
 }
 
+void GridCtrl::SelectRow(int row)
+{
+    if (row < 0 || row >= rows) {
+        ClearSelection();
+        return;
+    }
+    selectedRow = row;
+    if (!IsCreated())
+        return;
+    const std::int32_t top = RowTop(row) - RowTop(0);
+    const std::int32_t page = CellArea().Height();
+    if (top < scroll.y)
+        ScrollTo(top);
+    else if (top + rowHeight > scroll.y + page)
+        ScrollTo(top + rowHeight - page);
+    platform::InvalidateRect(*this, nullptr, false);
+}
+
 platform::Rect GridCtrl::CellArea() const
 {
     platform::Rect area = platform::GetClientRect(*this).Inflate(-2, -2);

@@ -186,6 +186,8 @@ public:
 
     int GetSelectedRow() const { return selectedRow; }
     void ClearSelection();
+    // Selects the row, scrolled into view, without telling the parent; -1 clears.
+    void SelectRow(int row);
 
     struct Hit {
         int index = 0;

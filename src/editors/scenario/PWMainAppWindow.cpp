@@ -350,7 +350,7 @@ platform::MenuItemState PWMainAppWindow::GetCommandState(std::int32_t id) const
     if (Win32ScenarioView* view = ActiveMapView(m_document); view && IsMapViewCommand(id))
         return {view->IsCommandEnabled(id), view->IsCommandChecked(id)};
     if (SideWindowKind kind; SideWindowKindOfCommand(id, kind))
-        return {m_document && IsSideWindowAvailable(kind) && ToolSelections::HasInstance() &&
+        return {m_document && ToolSelections::HasInstance() &&
                     ToolSelections::GetInstance().GetSelectedSide(),
                 false};
     if (IsSideCommand(id))
@@ -423,7 +423,7 @@ bool PWMainAppWindow::OnFrameCommand(int id)
     if (editor && IsSetValueCommand(id))
         return OnSetValueCommand(id);
     if (SideWindowKind kind; SideWindowKindOfCommand(id, kind)) {
-        if (m_document && IsSideWindowAvailable(kind) && ToolSelections::HasInstance())
+        if (m_document && ToolSelections::HasInstance())
             OpenSideWindow(kind, ToolSelections::GetInstance().GetSelectedSide());
         return true;
     }

@@ -14,6 +14,7 @@
 #include "editors/scenario/ReinforcementWindow.h"
 #include "editors/scenario/ScenSideMsgsWindow.h"
 #include "editors/scenario/SupplyPrioritiesWindow.h"
+#include "editors/scenario/VictoryConditionsWindow.h"
 
 #include <algorithm>
 #include <string>
@@ -218,6 +219,7 @@ platform::ResourceModule MakeModule()
     AddReinforcementWindowTemplate(module);
     AddInitialOrdersDelayTemplate(module);
     AddAirAvailabilityTemplate(module);
+    AddVictoryConditionsTemplate(module);
     AddSupplyPrioritiesTemplate(module);
     AddSideMessagesTemplate(module);
     AddEstabDataResources(module);

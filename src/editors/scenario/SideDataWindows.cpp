@@ -12,6 +12,7 @@
 #include "editors/scenario/ReinforcementWindow.h"
 #include "editors/scenario/ScenSideMsgsWindow.h"
 #include "editors/scenario/SupplyPrioritiesWindow.h"
+#include "editors/scenario/VictoryConditionsWindow.h"
 #include "platform/desktop.h"
 #include "scenario/model/ScenSide.h"
 
@@ -63,21 +64,23 @@ platform::Window* MakeSideWindow(SideWindowKind kind, ScenSide* side)
     case SideWindowKind::InitialOrdersDelay:
         return InitialOrdersDelayWindow::Create(side, frame);
     case SideWindowKind::VictoryConditions:
-        break;
+        return VictoryConditionsWindow::Create(side, frame);
     }
     return nullptr;
 }
 
+} // namespace
+
 void SelectSideAndRebuildPlan(ScenSide* side)
 {
+    if (!side)
+        return;
     if (ToolSelections::GetInstance().GetSelectedSide() != side)
         ToolSelections::GetInstance().Select(ToolSelectedSide(side));
     if (ScenarioDocument* document = ScenarioDocument::GetCurrent())
         if (GamePlan* plan = document->GetGamePlan())
             plan->RefreshFromSide(*side);
 }
-
-} // namespace
 
 SideWindowRegistry& SideWindowRegistry::Of(SideWindowKind kind) { return RegistryAt(static_cast<int>(kind)); }
 
@@ -153,8 +156,6 @@ bool SideWindowKindOfCommand(int id, SideWindowKind& kind)
         return false;
     }
 }
-
-bool IsSideWindowAvailable(SideWindowKind kind) { return kind != SideWindowKind::VictoryConditions; }
 
 void OpenSideWindow(SideWindowKind kind, ScenSide* side)
 {

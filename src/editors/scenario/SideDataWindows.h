@@ -41,9 +41,9 @@ private:
 
 // The kind a menu command opens; false for another command.
 bool SideWindowKindOfCommand(int id, SideWindowKind& kind);
-// Whether the kind's window is built into the editor.
-bool IsSideWindowAvailable(SideWindowKind kind);
 // The command behind each side window: the side's window of the kind, shown
 // or made; for the victory kind the side also becomes the selected side and the
 // game plan is rebuilt from it.
 void OpenSideWindow(SideWindowKind kind, ScenSide* side);
+// The side becomes the selected side and the game plan is made again from it.
+void SelectSideAndRebuildPlan(ScenSide* side);

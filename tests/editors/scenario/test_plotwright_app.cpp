@@ -73,8 +73,8 @@ TEST(PlotwrightApplication, StartsEmptyThenOpensTheDemoFromItsCommandLineIntoThe
     // The items without a window yet are disabled; the opened side's windows are not.
     EXPECT_FALSE(frame->GetCommandState(plotwright::kDefaultOptions).enabled);
     EXPECT_FALSE(frame->GetCommandState(plotwright::kHelpTopics).enabled);
-    EXPECT_FALSE(frame->GetCommandState(plotwright::kVictoryConditions).enabled);
-    for (int id : {plotwright::kAirAvailability, plotwright::kReinforcements, plotwright::kSupplySchedule,
+    for (int id : {plotwright::kAirAvailability, plotwright::kReinforcements, plotwright::kVictoryConditions,
+                   plotwright::kSupplySchedule,
                    plotwright::kBriefing, plotwright::kInitialOrdersDelay})
         EXPECT_TRUE(frame->GetCommandState(id).enabled) << id;
     EXPECT_TRUE(frame->GetCommandState(plotwright::kSave).enabled);

@@ -179,11 +179,10 @@ TEST_F(ReinforcementWindowTest, AWindowThatCannotBeMadeIsNeverListedAndClosingSt
     }
     EXPECT_EQ(Registry().GetCount(), 0u);
     EXPECT_EQ(Window::GetReinforcementsWindowOpenCount(), 0);
-    // the victory kind, still without a window, stays disabled and selects its side
-    EXPECT_FALSE(session.Frame()->GetCommandState(plotwright::kVictoryConditions).enabled);
+    // the victory kind selects its side as its window opens
     OpenSideWindow(SideWindowKind::VictoryConditions, german);
     EXPECT_EQ(ToolSelections::GetInstance().GetSelectedSide(), german);
-    EXPECT_EQ(SideWindowRegistry::Of(SideWindowKind::VictoryConditions).GetCount(), 0u);
+    EXPECT_EQ(SideWindowRegistry::Of(SideWindowKind::VictoryConditions).GetCount(), 1u);
 
     // an entry whose window went without telling the list is dropped by the closing
     platform::Window stray("Stray");
@@ -194,6 +193,7 @@ TEST_F(ReinforcementWindowTest, AWindowThatCannotBeMadeIsNeverListedAndClosingSt
     session.prompter.Answer(platform::IDNO);
     session.Command(plotwright::kClose);
     EXPECT_EQ(Registry().GetCount(), 0u);
+    EXPECT_EQ(SideWindowRegistry::Of(SideWindowKind::VictoryConditions).GetCount(), 0u);
     EXPECT_EQ(Window::GetReinforcementsWindowOpenCount(), 0);
 }
 

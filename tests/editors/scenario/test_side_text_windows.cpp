@@ -411,6 +411,8 @@ TEST_F(SideTextWindows, EachSideCommandOpensOneWindowPerSideBringsItForwardAndTh
     };
     const Case cases[] = {
         {plotwright::kAirAvailability, SideWindowKind::AirAvailability, "Air Availability - ", "side-window-air.png"},
+        {plotwright::kVictoryConditions, SideWindowKind::VictoryConditions, "Victory Conditions - ",
+         "side-window-victory.png"},
         {plotwright::kSupplySchedule, SideWindowKind::SupplySchedule, "Supply Schedule - ", "side-window-supply.png"},
         {plotwright::kBriefing, SideWindowKind::Briefing, "Side briefing for - ", "side-window-briefing.png"},
         {plotwright::kInitialOrdersDelay, SideWindowKind::InitialOrdersDelay, "Initial Orders Delay - ",
