@@ -10,8 +10,8 @@
 // onto the map and another under a new HQ stay so through Ctrl+S, File > Close
 // and File > Open, read back headless, and the game plays the file. A whole
 // designer's session (test-output/xvfb-plotwright-session-*.png) sets a
-// unit's morale through the Unit menu's levels, lays an objective, types a
-// supply share and the briefing into the side's windows, and the game plays
+// unit's morale through the Unit menu's levels, lays an objective, types its
+// points, a supply share and the briefing into the side's windows, and the game plays
 // the reopened file for eight hours.
 #include <gtest/gtest.h>
 
@@ -36,6 +36,7 @@
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "scenario/model/ScenVictoryCondition.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenDailySupplyPriority.h"
 #include "support/PlotwrightSession.h"
@@ -613,11 +614,12 @@ ScenRealForce* FindUnit(ScenRealForce* unit, const std::string& name)
 
 // One designer's session on the demo, by pointer and keyboard alone: a
 // company dragged from the Units tab onto the map, its morale set from the
-// Unit menu, a Secure objective laid with the palette's task tool, a day's
-// supply share typed in the side's supply schedule, the briefing typed, then
+// Unit menu, a Secure objective laid with the palette's task tool, its points
+// typed in the side's victory conditions, a day's supply share typed in the
+// side's supply schedule, the briefing typed, then
 // Ctrl+S, File > Close and File > Open. The reopened file, read headless,
 // holds every edit, and the game plays it for eight hours.
-TEST(XvfbPlotwright, ADesignersSessionOfUnitMoraleObjectiveSupplyAndBriefingIsSavedReopenedAndPlayed)
+TEST(XvfbPlotwright, ADesignersSessionOfUnitMoraleObjectiveVictoryPointsSupplyAndBriefingIsSavedReopenedAndPlayed)
 {
 #ifndef HALBERD_XVFB
     GTEST_SKIP() << "Xvfb or XTest is not installed";
@@ -720,6 +722,27 @@ TEST(XvfbPlotwright, ADesignersSessionOfUnitMoraleObjectiveSupplyAndBriefingIsSa
     const Image tasked = player.Shot();
     save(tasked, "objective");
 
+    // Side > Victory Conditions: the objective's completion points typed into its row, then OK.
+    // Its grid lists the side's tasks, the new Secure task last.
+    menuItem("Side", "Victory Conditions", nullptr);
+    const bool victoryShown = player.WaitFor([](const Image& s) { return Rgb(s, 400, 290) == 0x000080; }, 10);
+    const Image victory = player.Shot();
+    save(victory, "victory");
+    ASSERT_TRUE(victoryShown) << "the victory conditions' caption";
+    EXPECT_TRUE(GridShown(victory, {220, 337, 1045, 590})) << "the victory task grid";
+    player.Click(705, 545);
+    player.Pause(400);
+    TypeText(x, "40");
+    TypeKey(x, XK_Return);
+    player.Pause(400);
+    const Image typed = player.Shot();
+    save(typed, "victory-typed");
+    // the totals show the 40 more: "Total Objective Points" and "Grand Total"
+    EXPECT_GT(ChangedAround(victory, typed, 705, 635, 12), 10) << "the objective points' total";
+    EXPECT_GT(ChangedAround(victory, typed, 705, 661, 12), 10) << "the grand total";
+    player.Click(940, 710);
+    EXPECT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, 400, 290) != 0x000080; }, 10)) << "OK closes it";
+
     // Side > Supply Schedule: day 2's share typed into the daily grid, then OK.
     menuItem("Side", "Supply Schedule", "side-menu");
     const bool supplyShown = player.WaitFor([](const Image& s) { return Rgb(s, 600, 346) == 0x000080; }, 10);
@@ -805,7 +828,9 @@ TEST(XvfbPlotwright, ADesignersSessionOfUnitMoraleObjectiveSupplyAndBriefingIsSa
                 objective = task;
         }
         ASSERT_NE(objective, nullptr) << "a Secure task at the click";
-        EXPECT_NE(allied->FindVictoryConditionForTask(objective), nullptr);
+        const ScenVictoryCondition* condition = allied->FindVictoryConditionForTask(objective);
+        ASSERT_NE(condition, nullptr);
+        EXPECT_EQ(condition->GetCompletionPoints(), 40);
         const auto& days = allied->GetDailySupplyPriorities();
         bool dayTwo = false;
         for (const auto& record : days)
