@@ -586,6 +586,16 @@ int ChangedAround(const Image& before, const Image& after, int x, int y, int hal
     return count;
 }
 
+// An edit whose text is selected: the highlight's colour within the box.
+bool EditSelected(const Image& shot, const platform::Rect& box)
+{
+    int lit = 0;
+    for (int py = box.top; py < box.bottom; ++py)
+        for (int px = box.left; px < box.right; ++px)
+            lit += Rgb(shot, px, py) == 0x000080 ? 1 : 0;
+    return lit > 20;
+}
+
 // A grid of white cells with text in its rows within a box of the screen.
 bool GridShown(const Image& shot, const platform::Rect& box)
 {
@@ -663,7 +673,7 @@ TEST(XvfbPlotwright, ADesignersSessionOfUnitMoraleObjectiveVictoryPointsSupplyAn
     constexpr int kTabRow = platform::kMenuBarHeight + 160 + 11;
     constexpr int kSideRow = 208, kRow = 15;
     constexpr int kDropX = 1055, kDropY = 303;
-    // The objective's place: open ground right of the drop.
+    // The objective's place: open ground left of the drop.
     constexpr int kTaskX = 836, kTaskY = 300;
     constexpr const char* kBriefing = "Hold the bridges at Ascea until relieved";
 
@@ -673,21 +683,28 @@ TEST(XvfbPlotwright, ADesignersSessionOfUnitMoraleObjectiveVictoryPointsSupplyAn
     const Image empty = player.Shot();
     save(empty, "opened");
 
-    // The Units tab, the first side's first chain opened; "B Coy, 1st Bn" (row 6) onto the map.
+    // The Units tab, the first side's first chain opened by its expand buttons
+    // (9 pixels square, 19 further right each level down), each waited for;
+    // then "B Coy, 1st Bn" (row 6) onto the map.
     player.Click(76, kTabRow);
-    player.Pause(500);
-    player.Click(52, kSideRow);
-    for (int i = 0; i < 6; ++i)
-        for (KeySym key : {XK_Right, XK_Down}) {
-            player.Key(key, true);
-            player.Key(key, false);
+    for (int level = 0; level < 5; ++level) {
+        const int bx = 14 + 19 * level, by = kSideRow + level * kRow;
+        const bool button = player.WaitFor([&](const Image& s) { return (Rgb(s, bx - 4, by) & 0xFF) < 0xA0; }, 10);
+        ASSERT_TRUE(button) << "the expand button of level " << level;
+        // a collapsed one shows a plus: its upright bar
+        if (Rgb(player.Shot(), bx, by - 2) != 0xFFFFFFu) {
+            player.Click(bx, by);
+            EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Rgb(s, bx, by - 2) == 0xFFFFFFu; }, 10))
+                << "level " << level << " opened";
         }
-    player.Pause(500);
+    }
+    player.Pause(300);
+    save(player.Shot(), "tree");
     player.Drag(160, kSideRow + 6 * kRow, kDropX, kDropY, 1);
-    player.Pause(800);
-    const Image dropped = player.Shot();
-    save(dropped, "dropped");
-    EXPECT_GT(ChangedAround(empty, dropped, kDropX, kDropY, 10), 40) << "the company's symbol at the drop point";
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return ChangedAround(empty, s, kDropX, kDropY, 10) > 40; }, 10))
+        << "the company's symbol at the drop point";
+    player.Pause(300);
+    save(player.Shot(), "dropped");
 
     // Unit > Set Morale > "30% +/- Var": the levels open beside their item.
     {
@@ -706,8 +723,11 @@ TEST(XvfbPlotwright, ADesignersSessionOfUnitMoraleObjectiveVictoryPointsSupplyAn
         const int childRow = PopupRow(levels, thirty, row - 9 - 3);
         player.Move(childLeft + 30, row);
         player.Move(childLeft + 30, childRow);
-        player.Pause(300);
-        save(player.Shot(), "morale-menu");
+        EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Rgb(s, childLeft + 10, childRow) == 0x000080u; }, 10))
+            << "the level lit under the pointer";
+        const Image menu = player.Shot();
+        save(menu, "morale-menu");
+        EXPECT_EQ(Rgb(menu, r.left + 10, row), 0x000080u) << "its item lit while the levels are open";
         player.Click(childLeft + 30, childRow);
         player.Pause(800);
     }
@@ -718,9 +738,10 @@ TEST(XvfbPlotwright, ADesignersSessionOfUnitMoraleObjectiveVictoryPointsSupplyAn
     player.Pause(500);
     save(player.Shot(), "secure-tool");
     player.Click(kTaskX, kTaskY);
-    player.Pause(800);
-    const Image tasked = player.Shot();
-    save(tasked, "objective");
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return ChangedAround(beforeTask, s, kTaskX, kTaskY, 10) > 40; }, 10))
+        << "the objective's marker at the click";
+    player.Pause(300);
+    save(player.Shot(), "objective");
 
     // Side > Victory Conditions: the objective's completion points typed into its row, then OK.
     // Its grid lists the side's tasks, the new Secure task last.
@@ -731,14 +752,15 @@ TEST(XvfbPlotwright, ADesignersSessionOfUnitMoraleObjectiveVictoryPointsSupplyAn
     ASSERT_TRUE(victoryShown) << "the victory conditions' caption";
     EXPECT_TRUE(GridShown(victory, {220, 337, 1045, 590})) << "the victory task grid";
     player.Click(705, 545);
-    player.Pause(400);
+    EXPECT_TRUE(player.WaitFor([](const Image& s) { return EditSelected(s, {675, 537, 735, 553}); }, 10))
+        << "the cell's edit with its text selected";
     TypeText(x, "40");
     TypeKey(x, XK_Return);
-    player.Pause(400);
+    // the totals show the 40 more: "Total Objective Points" and "Grand Total"
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return ChangedAround(victory, s, 705, 635, 12) > 10; }, 10))
+        << "the objective points' total";
     const Image typed = player.Shot();
     save(typed, "victory-typed");
-    // the totals show the 40 more: "Total Objective Points" and "Grand Total"
-    EXPECT_GT(ChangedAround(victory, typed, 705, 635, 12), 10) << "the objective points' total";
     EXPECT_GT(ChangedAround(victory, typed, 705, 661, 12), 10) << "the grand total";
     player.Click(940, 710);
     EXPECT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, 400, 290) != 0x000080; }, 10)) << "OK closes it";
@@ -752,7 +774,8 @@ TEST(XvfbPlotwright, ADesignersSessionOfUnitMoraleObjectiveVictoryPointsSupplyAn
     EXPECT_TRUE(GridShown(supply, {295, 410, 470, 620})) << "the daily grid";
     EXPECT_TRUE(GridShown(supply, {511, 410, 830, 600})) << "the entry points' grid";
     player.Click(360, 438);
-    player.Pause(400);
+    EXPECT_TRUE(player.WaitFor([](const Image& s) { return EditSelected(s, {330, 430, 400, 447}); }, 10))
+        << "the cell's edit with its text selected";
     TypeText(x, "37.5");
     TypeKey(x, XK_Return);
     player.Pause(400);
