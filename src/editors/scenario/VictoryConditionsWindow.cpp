@@ -567,7 +567,7 @@ void VictoryConditionsWindow::UpdateTotals()
     }
 }
 
-bool VictoryConditionsWindow::CommitEdits()
+bool VictoryConditionsWindow::Apply()
 {
     ScenSide* owner = GetSide();
     if (!owner)
@@ -577,14 +577,13 @@ bool VictoryConditionsWindow::CommitEdits()
         share = VictoryKillShare(*percent);
     const std::optional<std::int32_t> kills = VictoryEditNumber(killPoints);
     const std::optional<std::int32_t> full = VictoryEditNumber(fullVictoryPoints);
-    if (!share || !kills || !full) {
-        ShowStored(!share, !kills, !full);
-        UpdateTotals();
-        return false;
-    }
-    owner->SetKillTargetFraction(*share);
-    owner->SetKillPoints(*kills);
-    owner->SetFullVictoryPoints(*full);
+    if (share)
+        owner->SetKillTargetFraction(*share);
+    if (kills)
+        owner->SetKillPoints(*kills);
+    if (full)
+        owner->SetFullVictoryPoints(*full);
+    ShowStored(!share, !kills, !full);
     if (grid)
         grid->Apply();
     owner->ComputeObjectivePointsMaximum();
@@ -596,12 +595,18 @@ bool VictoryConditionsWindow::CommitEdits()
             ToolView::UpdateAllViews();
         }
     UpdateTotals();
+    return share && kills && full;
+}
+
+bool VictoryConditionsWindow::CommitEdits()
+{
+    Apply();
     return true;
 }
 
 void VictoryConditionsWindow::OnOK()
 {
-    if (CommitEdits())
+    if (Apply())
         platform::DestroyWindow(*this);
 }
 

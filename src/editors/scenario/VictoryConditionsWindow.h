@@ -99,8 +99,11 @@ public:
     void UpdateTotals();
 
     // The three values and the grid into the side, then its objective maximum
-    // and the document's plan of it made again; a value the side cannot hold
-    // is refused, its edit showing the stored value again.
+    // and the document's plan of it made again. A value the side cannot hold
+    // is refused, its edit showing the stored value again: false then, and OK
+    // leaves the window open.
+    bool Apply();
+    // A save takes what can be taken.
     bool CommitEdits() override;
 
     bool OnInitDialog() override;

@@ -38,7 +38,7 @@
 namespace {
 
 using testsupport::PlotwrightSession;
-using Grid = VictoryTaskGridCtrl;
+using VictoryGrid = VictoryTaskGridCtrl;
 
 class VictoryConditionsTest : public ::testing::Test {
 protected:
@@ -97,12 +97,12 @@ protected:
         session.Pump();
         ToolSelections::DeliverChangeNotice();
     }
-    static platform::LParam CellPoint(Grid& grid, int column, int row)
+    static platform::LParam CellPoint(VictoryGrid& grid, int column, int row)
     {
         return platform::MakeLParam(grid.ColumnLeft(column) + 5, grid.RowTop(row) + 5);
     }
     // A press on the cell, the text typed into its edit and Enter.
-    void Type(Grid& grid, int column, int row, const std::string& text)
+    void Type(VictoryGrid& grid, int column, int row, const std::string& text)
     {
         platform::SendMessage(grid.Handle(), platform::msg::LButtonDown, 0, CellPoint(grid, column, row));
         session.Pump();
@@ -142,7 +142,7 @@ TEST_F(VictoryConditionsTest, EveryTaskGetsAConditionThatACancelKeepsAndTheRowsF
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Text(), std::string("Victory Conditions - ") + allied->GetName());
     EXPECT_TRUE(session.Frame()->GetCommandState(plotwright::kVictoryConditions).enabled);
-    Grid& grid = *window->GetGrid();
+    VictoryGrid& grid = *window->GetGrid();
     const auto& tasks = allied->GetTaskList();
     ASSERT_EQ(grid.GetRowCount(), static_cast<int>(tasks.size()));
     for (int row = 0; row < grid.GetRowCount(); ++row) {
@@ -150,16 +150,16 @@ TEST_F(VictoryConditionsTest, EveryTaskGetsAConditionThatACancelKeepsAndTheRowsF
         EXPECT_EQ(grid.GetRowTask(row), task);
         ASSERT_NE(allied->FindVictoryConditionForTask(task), nullptr) << row;
         EXPECT_EQ(grid.GetRowCondition(row), allied->FindVictoryConditionForTask(task));
-        EXPECT_EQ(grid.GetCellText(Grid::kTypeColumn, row), GetTaskTypeName(task->GetType()));
-        EXPECT_EQ(grid.GetCellText(Grid::kStartColumn, row), FormatGameDateTime(task->GetStartTime()));
-        EXPECT_EQ(grid.GetCellText(Grid::kRadiusColumn, row), IntToText(task->GetAreaRadius()));
+        EXPECT_EQ(grid.GetCellText(VictoryGrid::kTypeColumn, row), GetTaskTypeName(task->GetType()));
+        EXPECT_EQ(grid.GetCellText(VictoryGrid::kStartColumn, row), FormatGameDateTime(task->GetStartTime()));
+        EXPECT_EQ(grid.GetCellText(VictoryGrid::kRadiusColumn, row), IntToText(task->GetAreaRadius()));
     }
     // the new tasks have no activation time: minute 0 shows empty
     const int row = grid.FindTaskRow(first);
     ASSERT_GE(row, 0);
     EXPECT_EQ(first->GetObjectiveTime().GetMinutes(), 0u);
-    EXPECT_EQ(grid.GetCellText(Grid::kActiveColumn, row), "");
-    EXPECT_EQ(grid.GetCellText(Grid::kAutoEndColumn, row), "false");
+    EXPECT_EQ(grid.GetCellText(VictoryGrid::kActiveColumn, row), "");
+    EXPECT_EQ(grid.GetCellText(VictoryGrid::kAutoEndColumn, row), "false");
     session.Pump();
     session.SaveDesktop("victory-conditions.png");
 
@@ -183,21 +183,21 @@ TEST_F(VictoryConditionsTest, ALinkOnAnotherTaskTypeIsResetWithTheWarningWhenAny
     ASSERT_TRUE(attackA && attackB && defend);
     VictoryConditionsWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    Grid& grid = *window->GetGrid();
+    VictoryGrid& grid = *window->GetGrid();
     const int rows[] = {grid.FindTaskRow(attackA), grid.FindTaskRow(attackB), grid.FindTaskRow(defend)};
     // links set without the check; the next edit of any cell runs it
     for (int row : rows)
-        grid.SetCellText(Grid::kLinkColumn, row, "5");
+        grid.SetCellText(VictoryGrid::kLinkColumn, row, "5");
     EXPECT_TRUE(session.prompter.Shown().empty());
-    Type(grid, Grid::kCompletionColumn, rows[0], "12");
-    EXPECT_EQ(grid.GetCellText(Grid::kLinkColumn, rows[0]), "5");
-    EXPECT_EQ(grid.GetCellText(Grid::kLinkColumn, rows[1]), "5");
-    EXPECT_EQ(grid.GetCellText(Grid::kLinkColumn, rows[2]), "0");
+    Type(grid, VictoryGrid::kCompletionColumn, rows[0], "12");
+    EXPECT_EQ(grid.GetCellText(VictoryGrid::kLinkColumn, rows[0]), "5");
+    EXPECT_EQ(grid.GetCellText(VictoryGrid::kLinkColumn, rows[1]), "5");
+    EXPECT_EQ(grid.GetCellText(VictoryGrid::kLinkColumn, rows[2]), "0");
     ASSERT_EQ(session.prompter.Shown().size(), 1u);
     EXPECT_EQ(session.prompter.Shown()[0].text, "Linked tasks must be of the same type.  Invalid links reset.");
     EXPECT_EQ(session.prompter.Shown()[0].flags & platform::MB_ICONWARNING, static_cast<std::uint32_t>(platform::MB_ICONWARNING));
     // nothing left to reset: no second warning
-    Type(grid, Grid::kCompletionColumn, rows[1], "3");
+    Type(grid, VictoryGrid::kCompletionColumn, rows[1], "3");
     EXPECT_EQ(session.prompter.Shown().size(), 1u);
 
     Click(*window, platform::IDOK);
@@ -225,15 +225,15 @@ TEST_F(VictoryConditionsTest, ALinkedPairIsHarmonisedCountedOnceAndKeepsItsTimes
 
     VictoryConditionsWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    Grid& grid = *window->GetGrid();
+    VictoryGrid& grid = *window->GetGrid();
     const std::int32_t before = Shown(*window, VictoryConditionsWindow::kObjectivePoints);
     const int a = grid.FindTaskRow(early), b = grid.FindTaskRow(late);
-    Type(grid, Grid::kCompletionColumn, a, "10");
-    Type(grid, Grid::kCompletionColumn, b, "30");
+    Type(grid, VictoryGrid::kCompletionColumn, a, "10");
+    Type(grid, VictoryGrid::kCompletionColumn, b, "30");
     // not linked yet: both count
     EXPECT_EQ(Shown(*window, VictoryConditionsWindow::kObjectivePoints), before + 40);
-    Type(grid, Grid::kLinkColumn, a, "7");
-    Type(grid, Grid::kLinkColumn, b, "7");
+    Type(grid, VictoryGrid::kLinkColumn, a, "7");
+    Type(grid, VictoryGrid::kLinkColumn, b, "7");
     EXPECT_TRUE(session.prompter.Shown().empty());
 
     // a save's commit with the window open: the harmonised times reach the rows through the tasks' notices
@@ -249,10 +249,10 @@ TEST_F(VictoryConditionsTest, ALinkedPairIsHarmonisedCountedOnceAndKeepsItsTimes
         EXPECT_EQ(task->GetEndTime(), start + ZRDuration(600));
         EXPECT_EQ(task->GetPriority().GetRaw(), CPodFloat(2.5).GetRaw());
         const int row = grid.FindTaskRow(task);
-        EXPECT_EQ(grid.GetCellText(Grid::kCompletionColumn, row), "30");
-        EXPECT_EQ(grid.GetCellText(Grid::kStartColumn, row), FormatGameDateTime(start));
-        EXPECT_EQ(grid.GetCellText(Grid::kActiveColumn, row), FormatGameDateTime(start + ZRDuration(70)));
-        EXPECT_EQ(grid.GetCellText(Grid::kEndColumn, row), FormatGameDateTime(start + ZRDuration(600)));
+        EXPECT_EQ(grid.GetCellText(VictoryGrid::kCompletionColumn, row), "30");
+        EXPECT_EQ(grid.GetCellText(VictoryGrid::kStartColumn, row), FormatGameDateTime(start));
+        EXPECT_EQ(grid.GetCellText(VictoryGrid::kActiveColumn, row), FormatGameDateTime(start + ZRDuration(70)));
+        EXPECT_EQ(grid.GetCellText(VictoryGrid::kEndColumn, row), FormatGameDateTime(start + ZRDuration(600)));
     }
     Click(*window, platform::IDOK);
 
@@ -285,22 +285,25 @@ TEST_F(VictoryConditionsTest, AnExitTaskHoldsAFixedZeroOccupationAndEditsItsThre
     ASSERT_TRUE(exit && attack);
     VictoryConditionsWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    Grid& grid = *window->GetGrid();
+    VictoryGrid& grid = *window->GetGrid();
     const int e = grid.FindTaskRow(exit), o = grid.FindTaskRow(attack);
     const auto cellAt = [&](int column, int row) { return grid.GetCell(grid.GetCellIndex(column, row)); };
-    EXPECT_EQ(grid.GetCellText(Grid::kOccupationColumn, e), "0");
-    EXPECT_EQ(dynamic_cast<GridTextEditCell*>(cellAt(Grid::kOccupationColumn, e)), nullptr);
-    EXPECT_NE(dynamic_cast<GridTextEditCell*>(cellAt(Grid::kOccupationColumn, o)), nullptr);
-    for (int column : {Grid::kPersonnelColumn, Grid::kArmourColumn, Grid::kBombardColumn}) {
+    EXPECT_EQ(grid.GetCellText(VictoryGrid::kOccupationColumn, e), "0");
+    EXPECT_EQ(dynamic_cast<GridTextEditCell*>(cellAt(VictoryGrid::kOccupationColumn, e)), nullptr);
+    EXPECT_NE(dynamic_cast<GridTextEditCell*>(cellAt(VictoryGrid::kOccupationColumn, o)), nullptr);
+    for (int column : {VictoryGrid::kPersonnelColumn, VictoryGrid::kArmourColumn, VictoryGrid::kBombardColumn}) {
         EXPECT_NE(dynamic_cast<GridTextEditCell*>(cellAt(column, e)), nullptr) << column;
         EXPECT_EQ(cellAt(column, o), nullptr) << column;
     }
-    Type(grid, Grid::kPersonnelColumn, e, "7");
-    Type(grid, Grid::kArmourColumn, e, "8");
-    Type(grid, Grid::kBombardColumn, e, "9");
-    Type(grid, Grid::kCompletionColumn, e, "15");
+    Type(grid, VictoryGrid::kPersonnelColumn, e, "7");
+    Type(grid, VictoryGrid::kArmourColumn, e, "8");
+    Type(grid, VictoryGrid::kBombardColumn, e, "9");
+    Type(grid, VictoryGrid::kCompletionColumn, e, "15");
+    auto* autoEnd = dynamic_cast<GridComboCell*>(cellAt(VictoryGrid::kAutoEndColumn, e));
+    ASSERT_NE(autoEnd, nullptr);
+    autoEnd->SetCurrentIndex(1); // "true", as the list would leave it
     // a press on the fixed cell opens no edit
-    platform::SendMessage(grid.Handle(), platform::msg::LButtonDown, 0, CellPoint(grid, Grid::kOccupationColumn, e));
+    platform::SendMessage(grid.Handle(), platform::msg::LButtonDown, 0, CellPoint(grid, VictoryGrid::kOccupationColumn, e));
     session.Pump();
     Click(*window, platform::IDOK);
     const ScenVictoryCondition* condition = allied->FindVictoryConditionForTask(exit);
@@ -309,6 +312,8 @@ TEST_F(VictoryConditionsTest, AnExitTaskHoldsAFixedZeroOccupationAndEditsItsThre
     EXPECT_EQ(condition->GetExitBombardTarget(), 9);
     EXPECT_EQ(condition->GetCompletionPoints(), 15);
     EXPECT_EQ(condition->GetOccupationPoints(), 0);
+    EXPECT_TRUE(condition->IsAutoEnd());
+    EXPECT_FALSE(allied->FindVictoryConditionForTask(attack)->IsAutoEnd());
 }
 
 TEST_F(VictoryConditionsTest, TheThreeValuesStoreThroughTheSideAndWhatItCannotHoldIsRefused)
@@ -337,14 +342,24 @@ TEST_F(VictoryConditionsTest, TheThreeValuesStoreThroughTheSideAndWhatItCannotHo
     session.Pump();
     EXPECT_EQ(Shown(*window, VictoryConditionsWindow::kGrandTotal), objective + 300);
 
-    // a share beyond the fixed point: refused, the stored value shown again and the window kept
+    // a share beyond the fixed point: refused, the stored value shown again and the window kept;
+    // the values that fit are taken
     percent.SetWindowText("60000000");
     Click(*window, platform::IDOK);
     ASSERT_EQ(SideWindowRegistry::Of(SideWindowKind::VictoryConditions).Find(allied), window);
     EXPECT_EQ(percent.GetWindowText(), "40");
-    EXPECT_EQ(allied->GetKillPoints(), 250);
+    EXPECT_EQ(allied->GetKillTargetFraction().GetRaw(), CPodFloat::Ratio(40, 100).GetRaw());
+    EXPECT_EQ(allied->GetKillPoints(), 300);
+
+    // a save takes the rest and goes on
+    percent.SetWindowText("60000000");
+    window->KillPointsEdit().SetWindowText("310");
+    EXPECT_TRUE(CommitAllDataEditWindows());
+    EXPECT_EQ(percent.GetWindowText(), "40");
+    EXPECT_EQ(allied->GetKillPoints(), 310);
 
     percent.SetWindowText("25");
+    window->KillPointsEdit().SetWindowText("300");
     allied->SetObjectivePointsMaximum(-1);
     Click(*window, platform::IDOK);
     EXPECT_EQ(SideWindowRegistry::Of(SideWindowKind::VictoryConditions).Find(allied), nullptr);
@@ -363,12 +378,12 @@ TEST_F(VictoryConditionsTest, TheGridAndTheMapSelectEachOthersTaskAndADoubleClic
     View()->ZoomAndCentre(View()->GetZoom(), {0, 0});
     VictoryConditionsWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    Grid& grid = *window->GetGrid();
+    VictoryGrid& grid = *window->GetGrid();
     ToolSelections& selections = ToolSelections::GetInstance();
 
     // a row pressed: its task's last way point selected and the view centred on its first
     const int row = grid.FindTaskRow(other);
-    platform::SendMessage(grid.Handle(), platform::msg::LButtonDown, 0, CellPoint(grid, Grid::kTypeColumn, row));
+    platform::SendMessage(grid.Handle(), platform::msg::LButtonDown, 0, CellPoint(grid, VictoryGrid::kTypeColumn, row));
     Deliver();
     EXPECT_EQ(grid.GetSelectedRow(), row);
     const GameAnimTask* marker = plan->FindTaskForScenTask(*other)->GetAnimTask();
@@ -395,8 +410,8 @@ TEST_F(VictoryConditionsTest, TheGridAndTheMapSelectEachOthersTaskAndADoubleClic
     EXPECT_EQ(grid.GetSelectedRow(), -1);
 
     // the double click on a selected row opens the task's window and gives the focus back
-    platform::SendMessage(grid.Handle(), platform::msg::LButtonDown, 0, CellPoint(grid, Grid::kTypeColumn, row));
-    platform::SendMessage(grid.Handle(), platform::msg::LButtonDblClk, 0, CellPoint(grid, Grid::kTypeColumn, row));
+    platform::SendMessage(grid.Handle(), platform::msg::LButtonDown, 0, CellPoint(grid, VictoryGrid::kTypeColumn, row));
+    platform::SendMessage(grid.Handle(), platform::msg::LButtonDblClk, 0, CellPoint(grid, VictoryGrid::kTypeColumn, row));
     Deliver();
     ASSERT_NE(GetOpenTaskDataWindow(), nullptr);
     EXPECT_EQ(GetOpenTaskDataWindow()->GetTask(), other);
@@ -410,14 +425,14 @@ TEST_F(VictoryConditionsTest, ATaskAddedOrRemovedWhileTheWindowIsOpenGainsOrLose
 {
     VictoryConditionsWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    Grid& grid = *window->GetGrid();
+    VictoryGrid& grid = *window->GetGrid();
     const int rows = grid.GetRowCount();
     ScenTask* added = AddTask(kTaskSecure, middle);
     ASSERT_NE(added, nullptr);
     ASSERT_EQ(grid.GetRowCount(), rows + 1);
     EXPECT_EQ(grid.GetRowTask(rows), added);
     EXPECT_NE(allied->FindVictoryConditionForTask(added), nullptr);
-    Type(grid, Grid::kCompletionColumn, rows, "20");
+    Type(grid, VictoryGrid::kCompletionColumn, rows, "20");
     const std::int32_t total = Shown(*window, VictoryConditionsWindow::kObjectivePoints);
 
     GameTask* gameTask = plan->FindTaskForScenTask(*added);
