@@ -123,6 +123,7 @@ bool MenuPopup::Open(Window& owner, const std::vector<MenuItemTemplate>& items, 
         }
         m_states.push_back(state);
     }
+    m_update = update;
     m_highlight = -1;
     const std::vector<Rect> rects = Layout();
     const std::int32_t width = rects.empty() ? 40 : rects.front().right + 3;
@@ -139,24 +140,114 @@ bool MenuPopup::Open(Window& owner, const std::vector<MenuItemTemplate>& items, 
 
 void MenuPopup::Close()
 {
+    CloseChild();
     if (!IsCreated())
         return;
     if (GetCapture() == this)
         ReleaseCapture();
     DestroyWindow(*this);
+    if (m_parent && m_parent->IsCreated()) {
+        m_parent->m_childItem = -1;
+        SetCapture(*m_parent);
+    }
     if (m_target && m_target->IsCreated())
         InvalidateRect(*m_target, nullptr, false);
 }
 
 void MenuPopup::Choose(int index)
 {
+    const bool inner = index >= 0 && index < static_cast<int>(m_items.size()) && !m_items[index].items.empty();
+    if (inner && m_states[index].enabled) {
+        ShowChild(index);
+        return;
+    }
     Window* target = m_target;
     const bool command = index >= 0 && index < static_cast<int>(m_items.size()) && m_states[index].enabled &&
-                         !m_items[index].text.empty() && m_items[index].items.empty();
+                         !m_items[index].text.empty() && !inner;
     const int id = command ? m_items[index].id : 0;
-    Close();
+    Root().Close();
     if (command && target && target->IsCreated())
         PostMessage(target->Handle(), msg::Command, static_cast<WParam>(id), 0);
+}
+
+int MenuPopup::ItemAt(Point p) const
+{
+    const std::vector<Rect> rects = Layout();
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (rects[i].Contains(p))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void MenuPopup::ShowChild(int index)
+{
+    if (index == m_childItem && OpenChild())
+        return;
+    CloseChild();
+    if (!m_child)
+        m_child = std::make_unique<MenuPopup>();
+    m_child->m_parent = this;
+    const Rect item = Layout()[static_cast<std::size_t>(index)];
+    const Rect box = GetWindowRect(*this);
+    if (!m_child->Open(*m_target, m_items[static_cast<std::size_t>(index)].items, {box.right - 3, box.top + item.top - 3},
+                       m_update))
+        return;
+    m_childItem = index;
+    // on the screen: left of this pop-up where the right has no room, raised where the bottom has none
+    Rect placed = GetWindowRect(*m_child);
+    const Size screen = GetScreenSize();
+    const std::int32_t width = placed.Width(), height = placed.Height();
+    if (placed.right > screen.cx && box.left - width + 3 >= 0)
+        placed.left = box.left - width + 3;
+    if (placed.bottom > screen.cy)
+        placed.top = std::max<std::int32_t>(0, screen.cy - height);
+    if (placed.left != GetWindowRect(*m_child).left || placed.top != GetWindowRect(*m_child).top)
+        MoveWindow(*m_child, {placed.left, placed.top, placed.left + width, placed.top + height}, true);
+}
+
+void MenuPopup::CloseChild()
+{
+    if (m_child)
+        m_child->Close();
+    m_childItem = -1;
+}
+
+MenuPopup& MenuPopup::Root()
+{
+    MenuPopup* root = this;
+    while (root->m_parent && root->m_parent->IsCreated())
+        root = root->m_parent;
+    return *root;
+}
+
+void MenuPopup::OnPointer(std::uint32_t message, Point screen)
+{
+    const Point p = ScreenToClient(*this, screen);
+    const bool inside = GetClientRect(*this).Contains(p);
+    const int item = inside ? ItemAt(p) : -1;
+    // the item whose pop-up is open stays lit while the pointer is out there
+    if (message == msg::MouseMove && item != m_highlight && (inside || m_childItem < 0)) {
+        m_highlight = item;
+        InvalidateRect(*this, nullptr, false);
+    }
+    if (!inside) {
+        // a child hands the pointer on to the pop-ups it came from; this one may close there
+        if (m_parent && m_parent->IsCreated())
+            m_parent->OnPointer(message, screen);
+        else if (message == msg::LButtonDown)
+            Close();
+        return;
+    }
+    if (item < 0 || item == m_childItem)
+        return;
+    if (message == msg::MouseMove) {
+        if (!m_items[static_cast<std::size_t>(item)].items.empty() && m_states[static_cast<std::size_t>(item)].enabled)
+            ShowChild(item);
+        else
+            CloseChild();
+    } else if (message == msg::LButtonUp) {
+        Choose(item);
+    }
 }
 
 void MenuPopup::Paint()
@@ -200,38 +291,17 @@ void MenuPopup::Paint()
 
 LResult MenuPopup::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
 {
-    auto hit = [&]() {
-        const Point p = MousePoint(lParam);
-        const std::vector<Rect> rects = Layout();
-        for (std::size_t i = 0; i < rects.size(); ++i)
-            if (rects[i].Contains(p))
-                return static_cast<int>(i);
-        return -1;
-    };
     switch (message) {
     case msg::Paint:
         Paint();
         return 0;
     case msg::EraseBkgnd:
         return 1;
-    case msg::MouseMove: {
-        const int item = hit();
-        if (item != m_highlight) {
-            m_highlight = item;
-            InvalidateRect(*this, nullptr, false);
-        }
-        return 0;
-    }
+    case msg::MouseMove:
     case msg::LButtonDown:
-        if (!GetClientRect(*this).Contains(MousePoint(lParam)))
-            Close();
+    case msg::LButtonUp:
+        OnPointer(message, ClientToScreen(*this, MousePoint(lParam)));
         return 0;
-    case msg::LButtonUp: {
-        const int item = hit();
-        if (item >= 0)
-            Choose(item);
-        return 0;
-    }
     case msg::KeyDown:
         if (wParam == kMenuEscapeKey)
             Close();

@@ -2,11 +2,14 @@
 // Menu bars and their pop-ups, from menu resources. A window draws its bar in a
 // band along the top of its client area; a click on a top item opens that
 // item's pop-up below it, with each item's enabled and checked state asked of
-// the window's update pass just before it shows. Choosing an enabled command
-// sends it to the window as a command message; a click elsewhere or Escape
-// closes the pop-up and chooses nothing.
+// the window's update pass just before it shows. An item with items of its own
+// opens them beside it when the pointer rests on it or clicks it. Choosing an
+// enabled command sends it to the window as a command message and closes every
+// open pop-up; a click elsewhere closes them all and chooses nothing, Escape
+// the innermost.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/geom.h"
@@ -58,6 +61,8 @@ public:
     std::vector<Rect> Layout() const;
     const std::vector<MenuItemTemplate>& Items() const { return m_items; }
     const std::vector<MenuItemState>& States() const { return m_states; }
+    // The pop-up open beside one of the items, or null.
+    MenuPopup* OpenChild() const { return m_child && m_child->IsCreated() ? m_child.get() : nullptr; }
     void Close();
 
     LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
@@ -65,11 +70,22 @@ public:
 private:
     void Paint();
     void Choose(int index);
+    int ItemAt(Point p) const;
+    void ShowChild(int index);
+    void CloseChild();
+    MenuPopup& Root();
+    // A pointer message from a child, outside it: taken as if at that screen point.
+    void OnPointer(std::uint32_t message, Point screen);
 
     Window* m_target = nullptr;
     std::vector<MenuItemTemplate> m_items;
     std::vector<MenuItemState> m_states;
+    MenuUpdate m_update;
     int m_highlight = -1;
+    // Made on first use and kept, so that a child closing itself is never deleted under its own message.
+    std::unique_ptr<MenuPopup> m_child;
+    int m_childItem = -1;
+    MenuPopup* m_parent = nullptr;
 };
 
 } // namespace platform

@@ -556,10 +556,15 @@ void VictoryConditionsWindow::UpdateTotals()
 {
     const std::int32_t objective = grid ? grid->GetObjectivePoints() : 0;
     const std::int32_t kills = VictoryEditNumber(killPoints).value_or(0);
-    if (platform::Window* item = Item(kObjectivePoints))
+    // a static's text alone does not repaint it
+    if (platform::Window* item = Item(kObjectivePoints)) {
         item->SetText(IntToText(objective));
-    if (platform::Window* item = Item(kGrandTotal))
+        platform::InvalidateRect(*item, nullptr, true);
+    }
+    if (platform::Window* item = Item(kGrandTotal)) {
         item->SetText(IntToText(VictoryClampPoints(std::int64_t(kills) + objective)));
+        platform::InvalidateRect(*item, nullptr, true);
+    }
 }
 
 bool VictoryConditionsWindow::Apply()

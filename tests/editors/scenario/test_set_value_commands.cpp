@@ -14,6 +14,9 @@
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
+#include "platform/desktop.h"
+#include "platform/menu.h"
+#include "platform/message.h"
 #include "support/PlotwrightSession.h"
 
 namespace {
@@ -185,6 +188,94 @@ TEST_F(SetValueCommands, TheVariationIsDrawnPerUnitAndEachKindKeepsItsLimits)
     session.prompter.Answer(platform::IDNO);
     session.Command(2157);
     EXPECT_EQ(unit->GetPersonnel(), 600000);
+}
+
+platform::Point MidPoint(const platform::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+int ItemIndex(const std::vector<platform::MenuItemTemplate>& items, const std::string& label)
+{
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (platform::MenuLabel(items[i].text) == label)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// A submenu's items open beside it under the pointer, so the levels are
+// reached by pointer alone: resting on "Set Morale" opens them, a click on a
+// level sets it and closes every pop-up, another item of the Unit menu closes
+// them and a click elsewhere closes all of them.
+TEST_F(SetValueCommands, TheUnitMenusLevelsOpenBesideTheirItemAndAClickOnOneSetsIt)
+{
+    ScenRealForce* leaf = Find([](ScenRealForce* u) { return !HasSubordinates(*u); });
+    ASSERT_NE(leaf, nullptr);
+    Select({leaf});
+    PWMainAppWindow& frame = *session.Frame();
+    platform::MenuPopup& popup = frame.GetMenuPopup();
+    const std::vector<platform::Rect> bar = frame.GetMenuBar().Layout();
+    const int unitMenu = ItemIndex(frame.GetShownMenu()->items, "Unit");
+    ASSERT_GE(unitMenu, 0);
+    auto move = [&](platform::Point screen) {
+        platform::InjectMouseMove(screen);
+        session.Pump();
+    };
+    auto click = [&](platform::Point screen) {
+        move(screen);
+        platform::InjectMouseButton(platform::MouseButton::Left, true, screen);
+        platform::InjectMouseButton(platform::MouseButton::Left, false, screen);
+        session.Pump();
+    };
+    auto itemPoint = [](const platform::MenuPopup& menu, int index) {
+        return platform::ClientToScreen(menu, MidPoint(menu.Layout()[static_cast<std::size_t>(index)]));
+    };
+    auto openUnitMenu = [&] {
+        click(platform::ClientToScreen(frame, MidPoint(bar[static_cast<std::size_t>(unitMenu)])));
+        ASSERT_TRUE(popup.IsCreated());
+    };
+
+    openUnitMenu();
+    const int morale = ItemIndex(popup.Items(), "Set Morale");
+    const int strength = ItemIndex(popup.Items(), "Set Strength");
+    const int noVariation = ItemIndex(popup.Items(), "No Variation");
+    ASSERT_GE(morale, 0);
+    EXPECT_EQ(popup.OpenChild(), nullptr);
+    move(itemPoint(popup, morale));
+    platform::MenuPopup* levels = popup.OpenChild();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->Items().size(), 11u);
+    // beside the item, its first level level with it
+    const platform::Rect outer = platform::GetWindowRect(popup), inner = platform::GetWindowRect(*levels);
+    EXPECT_GE(inner.left, outer.right - 4);
+    EXPECT_LE(std::abs(itemPoint(*levels, 0).y - itemPoint(popup, morale).y), 4);
+    ASSERT_TRUE(session.SaveDesktop("plotwright-menu-unit-morale.png"));
+
+    // another item closes the levels and the morale item brings them back
+    move(itemPoint(popup, strength));
+    ASSERT_NE(popup.OpenChild(), nullptr);
+    EXPECT_EQ(platform::MenuLabel(popup.OpenChild()->Items()[0].text), "100% +/- Var");
+    move(itemPoint(popup, noVariation));
+    EXPECT_EQ(popup.OpenChild(), nullptr);
+    EXPECT_TRUE(popup.IsCreated());
+
+    // a click far away closes both and sets nothing
+    const CPodFloat before = leaf->GetMorale();
+    move(itemPoint(popup, morale));
+    ASSERT_NE(popup.OpenChild(), nullptr);
+    click({900, 900});
+    EXPECT_FALSE(popup.IsCreated());
+    EXPECT_EQ(popup.OpenChild(), nullptr);
+    EXPECT_EQ(leaf->GetMorale(), before);
+
+    // "30% +/- Var" without variation: exactly 0.3 in the fixed point
+    openUnitMenu();
+    click(itemPoint(popup, morale));
+    levels = popup.OpenChild();
+    ASSERT_NE(levels, nullptr) << "a click on the item opens its levels too";
+    const int thirty = ItemIndex(levels->Items(), "30% +/- Var");
+    ASSERT_GE(thirty, 0);
+    click(itemPoint(*levels, thirty));
+    EXPECT_FALSE(popup.IsCreated());
+    EXPECT_FALSE(levels->IsCreated());
+    EXPECT_EQ(leaf->GetMorale().GetRaw(), 1229);
 }
 
 } // namespace

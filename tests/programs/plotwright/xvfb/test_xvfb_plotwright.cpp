@@ -8,7 +8,11 @@
 // the game then plays what the editor saved. The screenshots are
 // test-output/xvfb-plotwright-*.png. A company dragged from the "Units" tab
 // onto the map and another under a new HQ stay so through Ctrl+S, File > Close
-// and File > Open, read back headless, and the game plays the file.
+// and File > Open, read back headless, and the game plays the file. A whole
+// designer's session (test-output/xvfb-plotwright-session-*.png) sets a
+// unit's morale through the Unit menu's levels, lays an objective, types its
+// points, a supply share and the briefing into the side's windows, and the game plays
+// the reopened file for eight hours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,15 +23,22 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 #ifdef HALBERD_XVFB
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/menu.h"
+#include "platform/text.h"
+#include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/Win32PlotwrightView.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/model/ScenVictoryCondition.h"
 #include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenDailySupplyPriority.h"
 #include "support/PlotwrightSession.h"
 // after the project's headers: the X headers define names such as Status
 #include "programs/halberd/xvfb/ProgramPlayer.h"
@@ -508,5 +519,363 @@ TEST(XvfbPlotwright, ACompanyDraggedFromTheUnitsTabOntoTheMapStandsThereAfterSav
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << FileText(folder.path / "play.err").substr(0, 2000);
     EXPECT_NE(FileText(log).find("Test run passed: 120 game minutes in "), std::string::npos) << FileText(log);
+#endif
+}
+
+#ifdef HALBERD_XVFB
+namespace {
+
+// The scenario menu's top items as the frame lays them out, from the left.
+std::vector<platform::Rect> ScenarioMenuBar()
+{
+    platform::MenuBar bar;
+    bar.SetMenu(&PlotwrightResources().menus.at(plotwright::kScenarioMenu));
+    return bar.Layout();
+}
+
+int TopItem(const std::string& label)
+{
+    const platform::MenuTemplate& menu = PlotwrightResources().menus.at(plotwright::kScenarioMenu);
+    for (std::size_t i = 0; i < menu.items.size(); ++i)
+        if (platform::MenuLabel(menu.items[i].text) == label)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The width of a pop-up of these items, as it is drawn.
+int PopupWidth(const std::vector<platform::MenuItemTemplate>& items)
+{
+    int labels = 0, shortcuts = 0;
+    const auto font = platform::GetStockFont(platform::ANSI_VAR_FONT);
+    for (const platform::MenuItemTemplate& item : items) {
+        labels = std::max(labels, platform::GetTextEngine().MeasureLine(font, platform::MenuLabel(item.text)).cx);
+        shortcuts = std::max(shortcuts, platform::GetTextEngine().MeasureLine(font, platform::MenuShortcut(item.text)).cx);
+    }
+    return 20 + labels + (shortcuts > 0 ? 24 + shortcuts : 0) + 20 + 6;
+}
+
+// The centre of an item of a pop-up whose top is at y: items of 18 pixels, separators of 8.
+int PopupRow(const std::vector<platform::MenuItemTemplate>& items, int index, int top)
+{
+    int y = top + 3;
+    for (int i = 0; i < index; ++i)
+        y += items[static_cast<std::size_t>(i)].text.empty() ? 8 : 18;
+    return y + 9;
+}
+
+int ItemOf(const std::vector<platform::MenuItemTemplate>& items, const std::string& label)
+{
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (platform::MenuLabel(items[i].text) == label)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Pixels of a square around a point that differ clearly between two shots.
+int ChangedAround(const Image& before, const Image& after, int x, int y, int half)
+{
+    int count = 0;
+    for (int py = y - half; py <= y + half; ++py)
+        for (int px = x - half; px <= x + half; ++px) {
+            const std::uint32_t a = Rgb(before, px, py), b = Rgb(after, px, py);
+            int d = 0;
+            for (int shift : {0, 8, 16})
+                d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+            count += d > 60 ? 1 : 0;
+        }
+    return count;
+}
+
+// An edit whose text is selected: the highlight's colour within the box.
+bool EditSelected(const Image& shot, const platform::Rect& box)
+{
+    int lit = 0;
+    for (int py = box.top; py < box.bottom; ++py)
+        for (int px = box.left; px < box.right; ++px)
+            lit += Rgb(shot, px, py) == 0x000080 ? 1 : 0;
+    return lit > 20;
+}
+
+// A grid of white cells with text in its rows within a box of the screen.
+bool GridShown(const Image& shot, const platform::Rect& box)
+{
+    int white = 0, dark = 0;
+    for (int py = box.top; py < box.bottom; ++py)
+        for (int px = box.left; px < box.right; ++px) {
+            const std::uint32_t c = Rgb(shot, px, py);
+            white += c == 0xFFFFFF ? 1 : 0;
+            dark += ((c >> 16) & 0xFF) < 0x50 && ((c >> 8) & 0xFF) < 0x50 && (c & 0xFF) < 0x50 ? 1 : 0;
+        }
+    return white > box.Width() * box.Height() * 3 / 4 && dark > 60;
+}
+
+ScenRealForce* FindUnit(ScenRealForce* unit, const std::string& name)
+{
+    if (!unit || name == unit->GetName())
+        return unit;
+    for (const auto& sub : unit->GetSubordinates())
+        if (ScenRealForce* found = FindUnit(sub.Get(), name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+#endif
+
+// One designer's session on the demo, by pointer and keyboard alone: a
+// company dragged from the Units tab onto the map, its morale set from the
+// Unit menu, a Secure objective laid with the palette's task tool, its points
+// typed in the side's victory conditions, a day's supply share typed in the
+// side's supply schedule, the briefing typed, then
+// Ctrl+S, File > Close and File > Open. The reopened file, read headless,
+// holds every edit, and the game plays it for eight hours.
+TEST(XvfbPlotwright, ADesignersSessionOfUnitMoraleObjectiveVictoryPointsSupplyAndBriefingIsSavedReopenedAndPlayed)
+{
+#ifndef HALBERD_XVFB
+    GTEST_SKIP() << "Xvfb or XTest is not installed";
+#else
+    EditorFolder folder;
+    xvfbtest::XServer server(kEditorWidth, kEditorHeight);
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    Display* x = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(x, nullptr);
+    xvfbtest::ProgramPlayer player(x, server.display, kEditorWidth, kEditorHeight);
+    player.name = "Plotwright";
+    const std::string config = (folder.path / "config").string();
+    auto save = [](const Image& shot, const std::string& name) {
+        platform::WritePngFile(shot, "test-output/xvfb-plotwright-session-" + name + ".png");
+    };
+    auto framed = [](const Image& s) {
+        int map = 0;
+        for (int px = 300; px < kEditorWidth - 20; px += 20)
+            map += Rgb(s, px, 520) != kFace && Rgb(s, px, 520) != 0x808080 ? 1 : 0;
+        return Rgb(s, kEditorWidth - 10, 3) == kFace && Rgb(s, 130, 600) == kFace && map > 20;
+    };
+    const platform::MenuTemplate& scenarioMenu = PlotwrightResources().menus.at(plotwright::kScenarioMenu);
+    const std::vector<platform::Rect> bar = ScenarioMenuBar();
+    // A pop-up of the menu bar: its title clicked, then its item.
+    auto menuItem = [&](const std::string& title, const std::string& label, const char* shot) {
+        const int top = TopItem(title);
+        const platform::Rect& r = bar[static_cast<std::size_t>(top)];
+        player.Click((r.left + r.right) / 2, 9);
+        EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Rgb(s, r.left + 10, 9) != kFace; }, 10)) << title;
+        player.Pause(300);
+        const auto& items = scenarioMenu.items[static_cast<std::size_t>(top)].items;
+        const int index = ItemOf(items, label);
+        EXPECT_GE(index, 0) << label;
+        player.Move(r.left + 40, PopupRow(items, index, platform::kMenuBarHeight));
+        player.Pause(300);
+        if (shot)
+            save(player.Shot(), shot);
+        player.Click(r.left + 40, PopupRow(items, index, platform::kMenuBarHeight));
+        player.Pause(800);
+    };
+    constexpr int kTabRow = platform::kMenuBarHeight + 160 + 11;
+    constexpr int kSideRow = 208, kRow = 15;
+    constexpr int kDropX = 1055, kDropY = 303;
+    // The objective's place: open ground left of the drop.
+    constexpr int kTaskX = 836, kTaskY = 300;
+    constexpr const char* kBriefing = "Hold the bridges at Ascea until relieved";
+
+    const fs::path file = folder.path / "Scenarios/Valmoro.hbs";
+    ASSERT_TRUE(player.Start(folder.path, config, {file.string()}));
+    ASSERT_TRUE(player.WaitFor(framed, 40));
+    const Image empty = player.Shot();
+    save(empty, "opened");
+
+    // The Units tab, the first side's first chain opened by its expand buttons
+    // (9 pixels square, 19 further right each level down), each waited for;
+    // then "B Coy, 1st Bn" (row 6) onto the map.
+    player.Click(76, kTabRow);
+    for (int level = 0; level < 5; ++level) {
+        const int bx = 14 + 19 * level, by = kSideRow + level * kRow;
+        const bool button = player.WaitFor([&](const Image& s) { return (Rgb(s, bx - 4, by) & 0xFF) < 0xA0; }, 10);
+        ASSERT_TRUE(button) << "the expand button of level " << level;
+        // a collapsed one shows a plus: its upright bar
+        if (Rgb(player.Shot(), bx, by - 2) != 0xFFFFFFu) {
+            player.Click(bx, by);
+            EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Rgb(s, bx, by - 2) == 0xFFFFFFu; }, 10))
+                << "level " << level << " opened";
+        }
+    }
+    player.Pause(300);
+    save(player.Shot(), "tree");
+    player.Drag(160, kSideRow + 6 * kRow, kDropX, kDropY, 1);
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return ChangedAround(empty, s, kDropX, kDropY, 10) > 40; }, 10))
+        << "the company's symbol at the drop point";
+    player.Pause(300);
+    save(player.Shot(), "dropped");
+
+    // Unit > Set Morale > "30% +/- Var": the levels open beside their item.
+    {
+        const int top = TopItem("Unit");
+        const platform::Rect& r = bar[static_cast<std::size_t>(top)];
+        const auto& items = scenarioMenu.items[static_cast<std::size_t>(top)].items;
+        const int morale = ItemOf(items, "Set Morale");
+        const auto& levels = items[static_cast<std::size_t>(morale)].items;
+        const int thirty = ItemOf(levels, "30% +/- Var");
+        player.Click((r.left + r.right) / 2, 9);
+        player.Pause(500);
+        const int row = PopupRow(items, morale, platform::kMenuBarHeight);
+        player.Move(r.left + 40, row);
+        player.Pause(500);
+        const int childLeft = r.left + PopupWidth(items) - 3;
+        const int childRow = PopupRow(levels, thirty, row - 9 - 3);
+        player.Move(childLeft + 30, row);
+        player.Move(childLeft + 30, childRow);
+        EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Rgb(s, childLeft + 10, childRow) == 0x000080u; }, 10))
+            << "the level lit under the pointer";
+        const Image menu = player.Shot();
+        save(menu, "morale-menu");
+        EXPECT_EQ(Rgb(menu, r.left + 10, row), 0x000080u) << "its item lit while the levels are open";
+        player.Click(childLeft + 30, childRow);
+        player.Pause(800);
+    }
+
+    // The palette's Secure button, then a click on open ground lays the objective.
+    const Image beforeTask = player.Shot();
+    player.Click(130 + 32 + 16, platform::kMenuBarHeight + 2 + 12);
+    player.Pause(500);
+    save(player.Shot(), "secure-tool");
+    player.Click(kTaskX, kTaskY);
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return ChangedAround(beforeTask, s, kTaskX, kTaskY, 10) > 40; }, 10))
+        << "the objective's marker at the click";
+    player.Pause(300);
+    save(player.Shot(), "objective");
+
+    // Side > Victory Conditions: the objective's completion points typed into its row, then OK.
+    // Its grid lists the side's tasks, the new Secure task last.
+    menuItem("Side", "Victory Conditions", nullptr);
+    const bool victoryShown = player.WaitFor([](const Image& s) { return Rgb(s, 400, 290) == 0x000080; }, 10);
+    const Image victory = player.Shot();
+    save(victory, "victory");
+    ASSERT_TRUE(victoryShown) << "the victory conditions' caption";
+    EXPECT_TRUE(GridShown(victory, {220, 337, 1045, 590})) << "the victory task grid";
+    player.Click(705, 545);
+    EXPECT_TRUE(player.WaitFor([](const Image& s) { return EditSelected(s, {675, 537, 735, 553}); }, 10))
+        << "the cell's edit with its text selected";
+    TypeText(x, "40");
+    TypeKey(x, XK_Return);
+    // the totals show the 40 more: "Total Objective Points" and "Grand Total"
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return ChangedAround(victory, s, 705, 635, 12) > 10; }, 10))
+        << "the objective points' total";
+    const Image typed = player.Shot();
+    save(typed, "victory-typed");
+    EXPECT_GT(ChangedAround(victory, typed, 705, 661, 12), 10) << "the grand total";
+    player.Click(940, 710);
+    EXPECT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, 400, 290) != 0x000080; }, 10)) << "OK closes it";
+
+    // Side > Supply Schedule: day 2's share typed into the daily grid, then OK.
+    menuItem("Side", "Supply Schedule", "side-menu");
+    const bool supplyShown = player.WaitFor([](const Image& s) { return Rgb(s, 600, 346) == 0x000080; }, 10);
+    const Image supply = player.Shot();
+    save(supply, "supply");
+    ASSERT_TRUE(supplyShown) << "the supply schedule's caption";
+    EXPECT_TRUE(GridShown(supply, {295, 410, 470, 620})) << "the daily grid";
+    EXPECT_TRUE(GridShown(supply, {511, 410, 830, 600})) << "the entry points' grid";
+    player.Click(360, 438);
+    EXPECT_TRUE(player.WaitFor([](const Image& s) { return EditSelected(s, {330, 430, 400, 447}); }, 10))
+        << "the cell's edit with its text selected";
+    TypeText(x, "37.5");
+    TypeKey(x, XK_Return);
+    player.Pause(400);
+    save(player.Shot(), "supply-typed");
+    player.Click(876, 656);
+    EXPECT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, 600, 346) != 0x000080; }, 10)) << "OK closes it";
+
+    // Side > Briefing: a line typed into the briefing box, then OK.
+    menuItem("Side", "Briefing", nullptr);
+    const bool briefingShown = player.WaitFor([](const Image& s) { return Rgb(s, 640, 197) == 0x000080; }, 10);
+    ASSERT_TRUE(briefingShown) << "the briefing's caption";
+    player.Click(640, 395);
+    player.Pause(300);
+    TypeText(x, kBriefing);
+    player.Pause(300);
+    save(player.Shot(), "briefing");
+    player.Click(852, 797);
+    EXPECT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, 640, 197) != 0x000080; }, 10)) << "OK closes it";
+
+    // Ctrl+S, then File > Close without a question and File > Open through the file dialog.
+    const std::string before = FileText(file);
+    player.Key(XK_Control_L, true);
+    TypeKey(x, XK_s);
+    player.Key(XK_Control_L, false);
+    for (int i = 0; i < 100 && FileText(file) == before; ++i)
+        player.Pause(100);
+    EXPECT_NE(FileText(file), before) << "Ctrl+S saved";
+    player.Pause(1000);
+    save(player.Shot(), "saved");
+    menuItem("File", "Close", nullptr);
+    player.Pause(1000);
+    save(player.Shot(), "closed");
+    player.Click(16, 9);
+    player.Pause(500);
+    player.Click(30, MenuRow(1, 0));
+    player.Pause(800);
+    player.Move(kEditorWidth / 2, kEditorHeight / 2 - 40);
+    TypeText(x, file.string());
+    TypeKey(x, XK_Return);
+    const bool reopened = player.WaitFor(framed, 40);
+    player.Pause(1000);
+    const Image again = player.Shot();
+    save(again, "reopened");
+    ASSERT_TRUE(reopened);
+    EXPECT_GT(ChangedAround(empty, again, kDropX, kDropY, 10), 40) << "the company's symbol at the drop point";
+    EXPECT_GT(ChangedAround(empty, again, kTaskX, kTaskY, 10), 40) << "the objective's marker";
+    player.Stop();
+    XCloseDisplay(x);
+
+    // Read back headless on a screen of the same size.
+    {
+        testsupport::PlotwrightSession session;
+        ASSERT_TRUE(session.Start({file.string()}));
+        ASSERT_NE(session.Document(), nullptr);
+        auto* view = dynamic_cast<Win32PlotwrightView*>(session.Document()->GetViewFrame()->GetView());
+        ASSERT_NE(view, nullptr);
+        auto screenOf = [&](const ZRPoint<int32_t>& point) {
+            return platform::ClientToScreen(*view, view->MapToWindow(point));
+        };
+        ScenSide* allied = session.Document()->GetScenario()->GetSides()[0].Get();
+        ScenRealForce* company = FindUnit(allied->GetTopForce(), "B Coy, 1st Bn");
+        ASSERT_NE(company, nullptr);
+        EXPECT_EQ(company->GetStatus(), ScenBaseForce::kStatusOnMap);
+        const platform::Point at = screenOf(company->GetLocation());
+        EXPECT_LE(std::abs(at.x - kDropX) + std::abs(at.y - kDropY), 24) << at.x << "," << at.y;
+        EXPECT_EQ(company->GetMorale().GetRaw(), 1229) << "30 % without variation";
+        // the objective within a few pixels of the click, with its victory condition
+        ScenTask* objective = nullptr;
+        for (const auto& entry : allied->GetTaskList()) {
+            ScenTask* task = entry.Get();
+            const platform::Point p = screenOf(task->GetLocation());
+            if (task->GetType() == kTaskSecure && std::abs(p.x - kTaskX) + std::abs(p.y - kTaskY) <= 8)
+                objective = task;
+        }
+        ASSERT_NE(objective, nullptr) << "a Secure task at the click";
+        const ScenVictoryCondition* condition = allied->FindVictoryConditionForTask(objective);
+        ASSERT_NE(condition, nullptr);
+        EXPECT_EQ(condition->GetCompletionPoints(), 40);
+        const auto& days = allied->GetDailySupplyPriorities();
+        bool dayTwo = false;
+        for (const auto& record : days)
+            if (record.Get() && record.Get()->GetDay() == 2) {
+                EXPECT_EQ(record.Get()->GetPriority(), CPodFloat(0.375)) << "day 2";
+                dayTwo = true;
+            } else if (record.Get()) {
+                EXPECT_EQ(record.Get()->GetPriority(), CPodFloat(1)) << "day " << record.Get()->GetDay();
+            }
+        EXPECT_TRUE(dayTwo);
+        EXPECT_EQ(allied->GetBriefing(), kBriefing);
+        session.prompter.Answer(platform::IDNO);
+        session.Stop();
+    }
+
+    // The game plays the saved file for eight hours.
+    const fs::path log = folder.path / "play.log";
+    const std::string command = "cd '" + folder.path.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                "XDG_CONFIG_HOME='" + config + "' HALBERD_TEST_RUN='scenario=Scenarios/Valmoro.hbs;" +
+                                "minutes=480;speed=4;log=" + log.string() + "' timeout 600 ./Halberd > play.out 2> play.err";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << FileText(folder.path / "play.err").substr(0, 2000);
+    EXPECT_NE(FileText(log).find("Test run passed: 480 game minutes in "), std::string::npos) << FileText(log);
 #endif
 }
