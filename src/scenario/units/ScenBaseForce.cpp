@@ -209,6 +209,22 @@ void ScenBaseForce::NoteBreakingChange()
 
 namespace {
 
+std::atomic<uint64_t> g_chainRevision{0};
+
+} // namespace
+
+uint64_t ScenBaseForce::GetChainRevision()
+{
+    return g_chainRevision.load(std::memory_order_relaxed);
+}
+
+void ScenBaseForce::NoteChainChange()
+{
+    g_chainRevision.fetch_add(1, std::memory_order_relaxed);
+}
+
+namespace {
+
 std::mutex g_placementMutex;
 std::atomic<int> g_placementObserverCount{0};
 

@@ -206,6 +206,10 @@ public:
     // when to look again.
     static uint64_t GetBreakingRevision();
     static void NoteBreakingChange();
+    // Raised whenever any unit's superior is set, cleared or read from storage, so that a
+    // memo of what walks up the chain of command found knows when to look again.
+    static uint64_t GetChainRevision();
+    static void NoteChainChange();
     CPodFloat GetFacing() const { return m_facing; }
     void SetFacing(CPodFloat facing);
     CPodFloat GetSpeed() const { return m_speed; }
