@@ -178,6 +178,8 @@ public:
     // Counts every change of any unit's establishment reference, so that a
     // memo of what units' establishments allow can tell that it still holds.
     static uint32_t GetEstabChangeCount();
+    // The same for real units only: intelligence copies change theirs often.
+    static uint32_t GetRealEstabChangeCount();
     const CPodIDPtr<EstabForce>& GetEstabRef() const { return m_estab; }
 
     int32_t GetStatus() const { return m_status; }

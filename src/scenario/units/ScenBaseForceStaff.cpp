@@ -216,7 +216,7 @@ CPodFloat ScenBaseForce::GetStaffLoad() const
             key.chainRevision = GetChainRevision();
             key.unitStamp = database->GetObjectStamp(ScenRealForce::StaticClassNumber());
             key.childrenRevision = group->GetChildrenRevision();
-            key.estabChanges = GetEstabChangeCount();
+            key.estabChanges = GetRealEstabChangeCount();
         }
         ScenRealForce::StaffLoadMemo& memo = real->m_staffLoadMemo;
         if (database && memo.groupSerial == key.groupSerial && memo.chainRevision == key.chainRevision &&

@@ -395,11 +395,11 @@ private:
     // of ScenBaseForce::GetStaffLoad), kept while none of its inputs changed: the
     // group (its serial), the group's children and their units (its children
     // revision), any unit's superior (the chain revision: weights walk up from
-    // each child and read the unit's own superior), any unit's establishment
-    // reference (the establishment change count; an establishment's size and
-    // class do not change while it is open) and the references to units, which
-    // lose or change their objects only where the database's stamp for units
-    // moves. Never stored.
+    // each child and read the unit's own superior), any real unit's
+    // establishment reference (the real establishment change count; an
+    // establishment's size and class do not change while it is open) and the
+    // references to units, which lose or change their objects only where the
+    // database's stamp for units moves. Never stored.
     struct StaffLoadMemo {
         CPodFloat childrenLoad;
         uint64_t groupSerial = 0;
