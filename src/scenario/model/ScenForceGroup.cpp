@@ -1,5 +1,6 @@
 #include "scenario/model/ScenForceGroup.h"
 
+#include <atomic>
 #include <vector>
 
 #include "ai/plans/PlanForceGroupFunctions.h"
@@ -82,7 +83,13 @@ ScenRealForce* SelectSeniorForce(ScenRealForce* a, ScenRealForce* b)
     return a->IsSeniorTo(b) ? a : b;
 }
 
-ScenForceGroup::ScenForceGroup() = default;
+namespace {
+
+std::atomic<uint64_t> g_forceGroupSerials{0};
+
+} // namespace
+
+ScenForceGroup::ScenForceGroup() : m_serial(g_forceGroupSerials.fetch_add(1, std::memory_order_relaxed) + 1) {}
 
 ScenForceGroup::~ScenForceGroup() = default;
 

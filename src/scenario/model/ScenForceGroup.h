@@ -119,6 +119,10 @@ public:
     int GetNodeCount() const { return static_cast<int>(m_nodeIndex.size()); }
     // The root unit, or null for an empty group.
     ScenRealForce* GetRootForce() const { return GetObject(); }
+    // Unique to this group among all groups the process makes, so that a memo
+    // keyed by it and the children revision never takes a later group at the
+    // same address for this one.
+    uint64_t GetSerial() const { return m_serial; }
 
     // ------------------------------------------------------------- force trees
     bool HasRootForce() const { return HasForce(); }
@@ -223,6 +227,7 @@ private:
     using MovableMap = std::unordered_map<const ScenForceNode*, std::vector<ScenForceNode*>>;
 
     int32_t m_memberStatus = 0;
+    uint64_t m_serial;
     std::unique_ptr<MovableMap> m_movable;
     ScenForceNodeSet m_nodeIndex;
     std::unique_ptr<ForceGroupValues> m_valuesCache;

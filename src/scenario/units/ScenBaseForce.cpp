@@ -27,14 +27,22 @@ POD_IMPLEMENT_ABSTRACT_CLASS(ScenBaseForce, CPodPersistent)
 namespace {
 
 std::atomic<uint32_t> g_estabChanges{0};
+std::atomic<uint32_t> g_realEstabChanges{0};
 
-void NoteEstabChange() { g_estabChanges.fetch_add(1, std::memory_order_relaxed); }
+void NoteEstabChange(const ScenBaseForce& force)
+{
+    g_estabChanges.fetch_add(1, std::memory_order_relaxed);
+    if (force.IsReal())
+        g_realEstabChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 } // namespace
 
 ScenBaseForce::ScenBaseForce() : m_estab(GetCurrentEstabDatabase) {}
 
 uint32_t ScenBaseForce::GetEstabChangeCount() { return g_estabChanges.load(std::memory_order_relaxed); }
+
+uint32_t ScenBaseForce::GetRealEstabChangeCount() { return g_realEstabChanges.load(std::memory_order_relaxed); }
 
 ScenBaseForce::~ScenBaseForce() = default;
 
@@ -45,7 +53,7 @@ void ScenBaseForce::Serialise(CPodArchive& archive)
     CPodPersistent::Serialise(archive);
     archive.TransferObject(m_estab);
     if (!archive.IsStoring())
-        NoteEstabChange();
+        NoteEstabChange(*this);
     archive.TransferAsByte(m_status);
     archive.TransferAsByte(m_fate);
     archive.TransferObject(m_fateTime);
@@ -156,7 +164,7 @@ bool ScenBaseForce::HasNoEstab() const
 void ScenBaseForce::SetEstab(EstabForce* estab)
 {
     m_estab.Set(estab);
-    NoteEstabChange();
+    NoteEstabChange(*this);
     SetChanged();
 }
 
@@ -205,6 +213,22 @@ uint64_t ScenBaseForce::GetBreakingRevision()
 void ScenBaseForce::NoteBreakingChange()
 {
     g_breakingRevision.fetch_add(1, std::memory_order_acq_rel);
+}
+
+namespace {
+
+std::atomic<uint64_t> g_chainRevision{0};
+
+} // namespace
+
+uint64_t ScenBaseForce::GetChainRevision()
+{
+    return g_chainRevision.load(std::memory_order_relaxed);
+}
+
+void ScenBaseForce::NoteChainChange()
+{
+    g_chainRevision.fetch_add(1, std::memory_order_relaxed);
 }
 
 namespace {
@@ -363,7 +387,7 @@ SCEN_SETTER(InitialBasicsLevel, m_initialBasicsLevel)
 void ScenBaseForce::CopyBaseValues(const ScenBaseForce& other)
 {
     m_estab = other.m_estab;
-    NoteEstabChange();
+    NoteEstabChange(*this);
     m_location = other.m_location;
     m_facing = other.m_facing;
     m_speed = other.m_speed;

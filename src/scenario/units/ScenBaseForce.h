@@ -178,6 +178,8 @@ public:
     // Counts every change of any unit's establishment reference, so that a
     // memo of what units' establishments allow can tell that it still holds.
     static uint32_t GetEstabChangeCount();
+    // The same for real units only: intelligence copies change theirs often.
+    static uint32_t GetRealEstabChangeCount();
     const CPodIDPtr<EstabForce>& GetEstabRef() const { return m_estab; }
 
     int32_t GetStatus() const { return m_status; }
@@ -206,6 +208,10 @@ public:
     // when to look again.
     static uint64_t GetBreakingRevision();
     static void NoteBreakingChange();
+    // Raised whenever any unit's superior is set, cleared or read from storage, so that a
+    // memo of what walks up the chain of command found knows when to look again.
+    static uint64_t GetChainRevision();
+    static void NoteChainChange();
     CPodFloat GetFacing() const { return m_facing; }
     void SetFacing(CPodFloat facing);
     CPodFloat GetSpeed() const { return m_speed; }

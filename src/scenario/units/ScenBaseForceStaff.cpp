@@ -10,6 +10,7 @@
 #include "app/documents/ScenarioDocument.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/ZRRandom.h"
+#include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
@@ -204,10 +205,34 @@ CPodFloat ScenBaseForce::GetStaffLoad() const
     CPodFloat load;
     // A headquarters staffing many units reads its own figures once.
     const StaffingHQ staffing(*this);
-    if (group)
-        for (const ScenForceNode* child : group->GetChildren())
-            if (const ScenRealForce* unit = child->GetObject())
-                load += StaffLoadWeightOf(staffing, *unit);
+    if (group) {
+        // Many units under one headquarters each ask it in turn: the sum over its
+        // children is kept while its inputs stay (taken before the walk, which
+        // may load units).
+        const CPodDatabase* database = GetDatabase();
+        ScenRealForce::StaffLoadMemo key;
+        if (database) {
+            key.groupSerial = group->GetSerial();
+            key.chainRevision = GetChainRevision();
+            key.unitStamp = database->GetObjectStamp(ScenRealForce::StaticClassNumber());
+            key.childrenRevision = group->GetChildrenRevision();
+            key.estabChanges = GetRealEstabChangeCount();
+        }
+        ScenRealForce::StaffLoadMemo& memo = real->m_staffLoadMemo;
+        if (database && memo.groupSerial == key.groupSerial && memo.chainRevision == key.chainRevision &&
+            memo.unitStamp == key.unitStamp && memo.childrenRevision == key.childrenRevision &&
+            memo.estabChanges == key.estabChanges) {
+            load = memo.childrenLoad;
+        } else {
+            for (const ScenForceNode* child : group->GetChildren())
+                if (const ScenRealForce* unit = child->GetObject())
+                    load += StaffLoadWeightOf(staffing, *unit);
+            if (database) {
+                key.childrenLoad = load;
+                memo = key;
+            }
+        }
+    }
     // A player's top headquarters also staffs every order the player gives.
     const ScenHumanPlayer* player = IsTopHQ(*this) ? GetHumanPlayer() : nullptr;
     if (const ScenPlayerPlan* plan = player ? player->GetPlayerPlan() : nullptr)

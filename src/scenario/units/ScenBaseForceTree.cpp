@@ -219,6 +219,7 @@ void ScenBaseForce::AddSubordinate(ScenRealForce* force, bool removeFromOld)
         real->m_subordinates.push_back(entry);
     }
     force->m_parentForce.Set(real);
+    NoteChainChange();
     force->SetChanged();
     if (old && old != real && removeFromOld) {
         auto it = FindEntry(old->m_subordinates, force);
@@ -237,6 +238,7 @@ void ScenBaseForce::RemoveSubordinate(ScenRealForce* force)
     force->SetSuperForce(nullptr);
     if (force->m_parentForce == real) {
         force->m_parentForce.SetNull();
+        NoteChainChange();
         force->SetChanged();
     }
     auto it = FindEntry(real->m_subordinates, force);

@@ -390,4 +390,23 @@ private:
     std::unique_ptr<ScenPlanScheduling> m_planScheduling;
     std::unique_ptr<ScenPlanSlippage> m_planSlippage;
     std::unique_ptr<ScenVisibleThreats> m_visibleThreats;
+
+    // What the unit's op-plan group's children weigh on its staff (the first part
+    // of ScenBaseForce::GetStaffLoad), kept while none of its inputs changed: the
+    // group (its serial), the group's children and their units (its children
+    // revision), any unit's superior (the chain revision: weights walk up from
+    // each child and read the unit's own superior), any real unit's
+    // establishment reference (the real establishment change count; an
+    // establishment's size and class do not change while it is open) and the
+    // references to units, which lose or change their objects only where the
+    // database's stamp for units moves. Never stored.
+    struct StaffLoadMemo {
+        CPodFloat childrenLoad;
+        uint64_t groupSerial = 0;
+        uint64_t chainRevision = 0;
+        uint64_t unitStamp = 0;
+        uint32_t childrenRevision = 0;
+        uint32_t estabChanges = 0;
+    };
+    mutable StaffLoadMemo m_staffLoadMemo;
 };

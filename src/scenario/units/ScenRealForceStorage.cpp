@@ -74,6 +74,8 @@ void ScenRealForce::Serialise(CPodArchive& archive)
     archive.TransferObject(m_command);
     archive.TransferObject(m_superForce);
     archive.TransferObject(m_parentForce);
+    if (loading)
+        NoteChainChange();
     archive.TransferObject(m_subordinates);
     if (version >= 152)
         archive.TransferObject(m_unitAhead);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "UnitsFixture.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenTask.h"
@@ -344,6 +348,145 @@ TEST_F(StaffTest, ForceDelayOfAGroupRootedBelowTheAsker)
     // In the editor only the root's own delay counts.
     document.editor = true;
     EXPECT_EQ(Minutes(division->GetForceOrdersDelay(group, CPodFloat(1), true)), base);
+}
+
+// The load a headquarters keeps between questions must equal the load worked
+// out afresh after any edit of what it reads: superiors, groups, establishments,
+// status, units leaving the database and the player's orders.
+TEST_F(StaffTest, KeptLoadFollowsEveryEditOfItsInputs)
+{
+    EstabForce* types[] = {HQType(4, 4),
+                           HQType(5, 3),
+                           HQType(6, 2, ScenBaseForce::kCategoryLine),
+                           HQType(6, 2, ScenBaseForce::kCategorySupport),
+                           HQType(7, 1, ScenBaseForce::kCategoryLine),
+                           HQType(5, 4, ScenBaseForce::kCategoryLine),
+                           nullptr};
+    ScenRealForce* top = Top(types[0]);
+    std::vector<ScenRealForce*> hqs = {top, Under(top, types[1]), Under(top, types[1])};
+    std::vector<ScenRealForce*> units = hqs;
+    for (int n = 0; n < 30; ++n)
+        units.push_back(Under(units[size_t(n) % units.size()], types[2 + n % 4]));
+    units.push_back(Top(types[2]));
+    // Each headquarters starts with a few children in its group.
+    for (size_t n = hqs.size(); n < units.size(); ++n)
+        if (ScenForceGroup* group = hqs[n % hqs.size()]->GetOpPlanForceGroup(); !group->FindNode(units[n]))
+            group->AddChild(units[n]);
+
+    ScenForceGroup* onMap = AddNew<ScenForceGroup>();
+    onMap->SetRootForce(top);
+    allies->SetOnMapForceGroup(onMap);
+    ScenPlayerPlan* plan = AddNew<ScenPlayerPlan>();
+    ScenHumanPlayer* player = AddNew<ScenHumanPlayer>();
+    player->SetPlayerPlan(plan);
+    ScenCommand* command = AddNew<ScenCommand>();
+    player->SetCommand(command);
+    ScenCommand::SetCommandInTree(top, command);
+
+    auto fresh = [&](ScenRealForce* hq) {
+        CPodFloat load;
+        if (!hq->GetEstabForce() || !hq->IsOnMap())
+            return load;
+        if (ScenForceGroup* group = hq->GetOpPlanForceGroup())
+            for (const ScenForceNode* child : group->GetChildren())
+                if (ScenRealForce* unit = child->GetObject())
+                    load += ScenBaseForce::GetStaffLoadWeight(hq, unit);
+        if (hq == allies->GetOnMapRootForce())
+            for (const CPodIDPtr<ScenTask>& entry : plan->GetTasks())
+                if (ScenRealForce* force = entry.Get() ? entry.Get()->GetForce() : nullptr; force && force != hq)
+                    load += ScenBaseForce::GetStaffLoadWeight(hq, force);
+        return load;
+    };
+
+    std::mt19937 rng(20261231);
+    auto pick = [&](const std::vector<ScenRealForce*>& list) { return list[rng() % list.size()]; };
+    auto check = [&](int step) {
+        for (ScenRealForce* asked : hqs)
+            ASSERT_EQ(asked->GetStaffLoad(), fresh(asked)) << "step " << step;
+    };
+    for (int step = 0; step < 600; ++step) {
+        ScenRealForce* unit = pick(units);
+        ScenRealForce* hq = pick(hqs);
+        ScenForceGroup* group = hq->GetOpPlanForceGroup();
+        switch (rng() % 9) {
+        case 0: // a new superior, never one below the unit
+            if (ScenRealForce* superior = pick(units); superior != unit && !unit->IsAncestorOf(superior))
+                superior->AddSubordinate(unit, true);
+            break;
+        case 1:
+            if (ScenRealForce* superior = unit->GetParentForce())
+                superior->RemoveSubordinate(unit);
+            break;
+        case 2: // into or out of a headquarters' group
+            if (unit == hq)
+                break;
+            if (group->FindChild(unit->GetObjectID()))
+                group->RemoveChild(unit);
+            else if (!group->FindNode(unit))
+                group->AddChild(unit);
+            break;
+        case 3: // headquarters keep some establishment, other units may lose theirs
+            if (std::find(hqs.begin(), hqs.end(), unit) == hqs.end())
+                unit->SetEstab(types[rng() % std::size(types)]);
+            else
+                unit->SetEstab(types[rng() % (std::size(types) - 1)]);
+            break;
+        case 4: // off the map for a while
+            hq->SetStatus(ScenBaseForce::kStatusReinforcement);
+            check(step);
+            hq->SetStatus(ScenBaseForce::kStatusOnMap);
+            break;
+        case 5: { // a new group for the plan, with some of the old one's children
+            ScenForceGroup* next = AddNew<ScenForceGroup>();
+            next->SetRootForce(hq);
+            for (const ScenForceNode* child : group->GetChildren())
+                if (ScenRealForce* member = child->GetObject(); member && rng() % 2 && !next->FindNode(member))
+                    next->AddChild(member);
+            // Brought to the old group's children revision: only its identity tells them apart.
+            for (size_t i = 0; next->GetChildrenRevision() < group->GetChildrenRevision(); ++i) {
+                ScenRealForce* member = units[i % units.size()];
+                if (member == hq)
+                    continue;
+                if (next->FindChild(member->GetObjectID()))
+                    next->RemoveChild(member);
+                else if (!next->FindNode(member))
+                    next->AddChild(member);
+            }
+            ASSERT_NE(hq->GetOpPlan(), nullptr);
+            hq->GetOpPlan()->SetForceGroup(next);
+            break;
+        }
+        case 6: // a unit leaves the database; headquarters stay
+            if (std::find(hqs.begin(), hqs.end(), unit) == hqs.end() && units.size() > 12 && rng() % 4 == 0) {
+                units.erase(std::find(units.begin(), units.end(), unit));
+                db.Remove(unit);
+            }
+            break;
+        case 7: { // the player orders a unit, or an order is done
+            auto& tasks = plan->GetTasks();
+            if (rng() % 3 == 0 && !tasks.empty()) {
+                tasks.erase(tasks.begin() + long(rng() % tasks.size()));
+            } else {
+                ScenTask* task = ScenTask::Create(db);
+                ScenForceGroup* ordered = AddNew<ScenForceGroup>();
+                ordered->SetRootForce(unit);
+                task->SetForceGroup(ordered);
+                tasks.push_back(CPodIDPtr<ScenTask>(task));
+            }
+            break;
+        }
+        default: // a child moves one level down, below another child
+            if (group->GetChildCount() >= 2) {
+                auto first = group->GetChildren().begin();
+                ScenForceNode* moved = *first;
+                moved->MoveTo(*std::next(first));
+            }
+            break;
+        }
+        check(step);
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 } // namespace
