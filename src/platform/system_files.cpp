@@ -76,7 +76,14 @@ bool FileCalls::WriteAt(int fd, const void* buffer, std::size_t count, std::int6
 
 bool FileCalls::Sync(int fd)
 {
-    return ::fsync(fd) == 0;
+    // The bytes and what reading them back needs (the size), not the times: a save in
+    // place then waits for its own blocks, not for the file system's log as well.
+    for (;;) {
+        if (::fdatasync(fd) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
 }
 
 bool FileCalls::Truncate(int fd, std::int64_t size)

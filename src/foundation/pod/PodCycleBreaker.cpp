@@ -99,6 +99,33 @@ private:
 
 void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPersistent*>& objects)
 {
+    // The database's objects are walked first, before any is numbered: with no
+    // pointer among them nothing is held in a cycle, and no table is built.
+    ReferenceWalk walk(database, false);
+    std::vector<CPodPersistent*> shown;
+    std::vector<size_t> firstShown;
+    std::vector<uint8_t> unwalked(objects.size(), 0);
+    firstShown.reserve(objects.size() + 1);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        firstShown.push_back(shown.size());
+        // Another database's objects are that database's to free.
+        const CPodDatabase* owner = objects[i]->GetDatabase();
+        if (owner && owner != &database) {
+            unwalked[i] = 1;
+            continue;
+        }
+        walk.found.clear();
+        try {
+            objects[i]->Serialise(walk);
+        } catch (...) {
+            unwalked[i] = 1;
+        }
+        shown.insert(shown.end(), walk.found.begin(), walk.found.end());
+    }
+    firstShown.push_back(shown.size());
+    if (shown.empty())
+        return;
+
     std::vector<Node> nodes;
     nodes.reserve(objects.size());
     NodeNumbers numbers(objects.size());
@@ -110,19 +137,36 @@ void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPer
         }
         return number;
     };
-    for (CPodPersistent* object : objects)
-        ++nodes[nodeOf(object)].ownCounts;
+    // The object each of the first nodes was numbered from (an object listed twice is walked once).
+    std::vector<size_t> listedAt;
+    listedAt.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const size_t before = nodes.size();
+        ++nodes[nodeOf(objects[i])].ownCounts;
+        if (nodes.size() > before)
+            listedAt.push_back(i);
+    }
 
     // Every object the database's objects reach, through pointers that may lead out
-    // of the database's entries (objects held only by others). Nodes are walked in
-    // order, so node i's targets are targets[firstTarget[i] .. firstTarget[i + 1]).
+    // of the database's entries (objects held only by others), walked in turn. Nodes
+    // are taken in order, so node i's targets are targets[firstTarget[i] .. firstTarget[i + 1]).
     std::vector<size_t> targets;
     std::vector<size_t> firstTarget;
     firstTarget.reserve(objects.size() + 1);
-    ReferenceWalk walk(database, false);
+    auto target = [&](CPodPersistent* object) {
+        const size_t t = nodeOf(object);
+        ++nodes[t].internalCounts;
+        targets.push_back(t);
+    };
     for (size_t i = 0; i < nodes.size(); ++i) {
         firstTarget.push_back(targets.size());
-        // Another database's objects are that database's to free.
+        if (i < listedAt.size()) {
+            const size_t at = listedAt[i];
+            nodes[i].unknown = unwalked[at] != 0;
+            for (size_t k = firstShown[at]; k < firstShown[at + 1]; ++k)
+                target(shown[k]);
+            continue;
+        }
         const CPodDatabase* owner = nodes[i].object->GetDatabase();
         if (owner && owner != &database) {
             nodes[i].unknown = true;
@@ -134,16 +178,10 @@ void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPer
         } catch (...) {
             nodes[i].unknown = true;
         }
-        for (CPodPersistent* target : walk.found) {
-            const size_t t = nodeOf(target);
-            ++nodes[t].internalCounts;
-            targets.push_back(t);
-        }
+        for (CPodPersistent* found : walk.found)
+            target(found);
     }
     firstTarget.push_back(targets.size());
-    // With no pointer among them, nothing is held in a cycle.
-    if (targets.empty())
-        return;
 
     // Held from outside: more counts than the walk found. What those reach stays.
     std::vector<size_t> pending;

@@ -251,7 +251,10 @@ bool CPodDatabase::Close()
     BreakCycles();
     // The objects go only after the walk: deleting one may release the last handle of
     // another entry (even of its own), which then erases that entry.
+    // Sized once: each growth of a long list frees a large block, which costs the
+    // heap a pass over every small block freed before it.
     std::vector<CPtr<CPodPersistent>> dropped;
+    dropped.reserve(EntryCount());
     m_lastFoundClass = kNoClass;
     for (int32_t c = CPodClassRegistry::kMin; c <= CPodClassRegistry::kMax; ++c) {
         CPodEntryMap& map = *GetClassMap(c);
@@ -287,9 +290,18 @@ bool CPodDatabase::Close()
     return true;
 }
 
+size_t CPodDatabase::EntryCount() const
+{
+    size_t entries = 0;
+    for (const CPodEntryMap& map : m_index)
+        entries += map.size();
+    return entries;
+}
+
 void CPodDatabase::BreakCycles()
 {
     std::vector<CPodPersistent*> objects;
+    objects.reserve(EntryCount());
     for (const CPodEntryMap& map : m_index)
         for (const auto& [id, entry] : map)
             if (entry.object)
@@ -1284,10 +1296,7 @@ bool CPodDatabase::UpdateIndexRecord(const std::vector<Candidate>& candidates, s
         }
         index.insert(index.end(), record + 12 * (next + 1), record + 12 * (count + 1));
     } else {
-        size_t entries = 0;
-        for (const CPodEntryMap& map : m_index)
-            entries += map.size();
-        index.resize(PodFormat::kIndexEntrySize * (entries + 1));
+        index.resize(PodFormat::kIndexEntrySize * (EntryCount() + 1));
         uint8_t* out = index.data();
         PutWordAt(out, 0);
         PutWordAt(out + 4, -1);
@@ -1484,6 +1493,7 @@ bool CPodDatabase::WriteNewFile(const std::string& target)
     // entry can be changed.
     m_changed.clear();
     std::vector<Candidate> candidates;
+    candidates.reserve(EntryCount());
     for (int32_t c = CPodClassRegistry::kMin; c <= CPodClassRegistry::kMax; ++c)
         for (auto& [id, entry] : *GetClassMap(c))
             if (entry.object)

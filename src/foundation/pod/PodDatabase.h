@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/pod/PodBlockPool.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodFile.h"
 #include "foundation/pod/PodObjectStore.h"
@@ -42,7 +43,9 @@ struct CPodDatabaseEntry {
     }
 };
 
-using CPodEntryMap = std::map<int32_t, CPodDatabaseEntry>;
+// Each class's entries; the nodes come from the map's own pool.
+using CPodEntryMap = std::map<int32_t, CPodDatabaseEntry, std::less<int32_t>,
+                              CPodPoolAllocator<std::pair<const int32_t, CPodDatabaseEntry>>>;
 
 // A counted link to an index entry. Class number 0 is null, -255 unresolved; any
 // other number is resolved and holds one count on the entry's handle count.
@@ -249,6 +252,8 @@ private:
     // The database owns its objects: on closing, those held only among themselves
     // let go of each other (see PodCycleBreaker.h).
     void BreakCycles();
+    // Entries of every class, empty ones included.
+    size_t EntryCount() const;
 
     const CPodClassRegistry& m_registry;
     std::vector<PendingFree> m_toFree;

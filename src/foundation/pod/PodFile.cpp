@@ -1258,16 +1258,31 @@ bool CPodDataFile::ReadChain(int32_t classNumber, int32_t objectId, int32_t firs
         PodReport("Failed reading node %d from the Pod data-file\n", n);
         return false;
     }
+    const size_t headerSize = static_cast<size_t>(m_header.nodeHeaderSize);
     while (n != -1) {
-        // Each payload is read straight to its place; the buffer doubles as it fills.
+        // Each node is read whole straight to its place, and its payload moved over its
+        // header; the buffer doubles as it fills.
         const size_t at = out.size();
-        if (out.capacity() < at + chunkSize)
-            out.reserve(std::max(out.capacity() * 2, at + chunkSize));
-        out.resize(at + chunkSize);
+        if (out.capacity() < at + headerSize + chunkSize)
+            out.reserve(std::max(out.capacity() * 2, at + headerSize + chunkSize));
+        out.resize(at + headerSize + chunkSize);
         CPodNodeHeader h;
-        if (chunk > m_header.nodeCount || !ReadNode(n, h, out.data() + at)) {
-            out.resize(at);
-            return false;
+        uint8_t* node = out.data() + at;
+        const int64_t offset = GetNodeOffset(n);
+        if (headerSize == PodFormat::kDataNodeHeaderSize && chunk <= m_header.nodeCount && n >= 0 &&
+            n < m_header.nodeCount &&
+            ReadAt(offset, node, headerSize + chunkSize)) {
+            SeekTo(offset + static_cast<int64_t>(headerSize + chunkSize));
+            h = {GetWord(node), GetWord(node + 4), GetWord(node + 8), GetWord(node + 12)};
+            std::memmove(node, node + headerSize, chunkSize);
+            out.resize(at + chunkSize);
+        } else {
+            // The reads one by one say what failed.
+            out.resize(at + chunkSize);
+            if (chunk > m_header.nodeCount || !ReadNode(n, h, out.data() + at)) {
+                out.resize(at);
+                return false;
+            }
         }
         if (h.classNumber != classNumber || h.objectId != objectId || h.chunk != chunk) {
             out.resize(at);
