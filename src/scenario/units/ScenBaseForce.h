@@ -206,6 +206,12 @@ public:
     // when to look again.
     static uint64_t GetBreakingRevision();
     static void NoteBreakingChange();
+    // Raised at every change of what the force-ratio sums read of a unit (its
+    // status, location, establishment, men, rout status, ratings, levels and
+    // holdings counts) and whenever a force is read, copied or deleted, so that
+    // a memo of those sums over the units near a point knows when it holds.
+    static uint64_t GetRatioFiguresRevision();
+    static void NoteRatioFiguresChange();
     CPodFloat GetFacing() const { return m_facing; }
     void SetFacing(CPodFloat facing);
     CPodFloat GetSpeed() const { return m_speed; }
