@@ -407,8 +407,9 @@ void BM_ReconsiderRouteAcrossARiver(benchmark::State& state)
 // The fuel, night, rest, cohesion and straggler checks of 1,000 marching
 // units with full tanks, rested and in good order, every procedure stamped a
 // minute ago so that none is due. The straggler check, which the fuel and
-// rest checks fall back on, rebuilds the task's analysis each time: that
-// rebuild is nearly all of the cost.
+// rest checks fall back on, rebuilds the task's analysis each time; nothing
+// changes between rounds, so each rebuild reuses its sums of the units near
+// the force and of the enemy about its cells.
 void BM_ConditionChecksOf1000Units(benchmark::State& state)
 {
     DoctrineWorld world(1000, 300, 0);

@@ -1,14 +1,26 @@
 #include "ai/intel/ScenSideIntel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "foundation/base/GridLoc.h"
+
+namespace {
+
+std::atomic<uint64_t> g_intelLayersRevision{0};
+
+} // namespace
+
+uint64_t ScenSideIntel::GetLayersRevision() { return g_intelLayersRevision.load(std::memory_order_acquire); }
+
+void ScenSideIntel::NoteLayersChange() { g_intelLayersRevision.fetch_add(1, std::memory_order_acq_rel); }
 
 void ScenSideIntel::SetSize(int32_t width, int32_t height)
 {
     m_width = std::max(0, width);
     m_height = std::max(0, height);
+    NoteLayersChange();
     const size_t cells = size_t(m_width) * size_t(m_height);
     for (std::vector<uint16_t>& layer : m_layers) {
         std::vector<uint16_t>().swap(layer);
@@ -18,6 +30,7 @@ void ScenSideIntel::SetSize(int32_t width, int32_t height)
 
 void ScenSideIntel::Clear()
 {
+    NoteLayersChange();
     for (std::vector<uint16_t>& layer : m_layers) {
         std::fill(layer.begin(), layer.end(), uint16_t(0));
     }
@@ -43,15 +56,16 @@ bool ScenSideIntel::IsInGrid(const GridLoc& cell) const
 
 uint16_t* ScenSideIntel::GetLayer(int layer)
 {
-    if (layer < 0 || layer >= kLayers || m_layers[layer].empty()) {
-        return nullptr;
-    }
-    return m_layers[layer].data();
+    NoteLayersChange();
+    return const_cast<uint16_t*>(static_cast<const ScenSideIntel*>(this)->GetLayer(layer));
 }
 
 const uint16_t* ScenSideIntel::GetLayer(int layer) const
 {
-    return const_cast<ScenSideIntel*>(this)->GetLayer(layer);
+    if (layer < 0 || layer >= kLayers || m_layers[layer].empty()) {
+        return nullptr;
+    }
+    return m_layers[layer].data();
 }
 
 ScenSideIntel::Footprint ScenSideIntel::GetFootprint(int32_t radius) const
@@ -78,6 +92,7 @@ void ScenSideIntel::AddValueAt(int layer, const GridLoc& cell, uint16_t value)
     if (layer < 0 || layer >= kLayers || !IsInGrid(cell) || m_layers[layer].empty()) {
         return;
     }
+    NoteLayersChange();
     AddToCell(m_layers[layer].data(), GetCellIndex(cell), value);
 }
 

@@ -77,8 +77,13 @@ public:
     GridLoc GetCellLoc(int32_t index) const;
     bool IsInGrid(const GridLoc& cell) const;
     // Null for an index outside 0..22 or a picture without a size.
+    // A writable layer counts as changed.
     uint16_t* GetLayer(int layer);
     const uint16_t* GetLayer(int layer) const;
+    // Raised at every change of any side's layers (resized, cleared, a value
+    // added, a force filed, a writable layer handed out), so that a memo of
+    // figures summed from them knows when it holds.
+    static uint64_t GetLayersRevision();
 
     // The footprint of a radius in map units: the radius rounded to whole
     // cells (at most 7), and the share 1 / (2r + 1)^2 of each cell in its square.
@@ -247,5 +252,7 @@ private:
     ScenSide* m_side;
     int32_t m_width = 0;
     int32_t m_height = 0;
+    static void NoteLayersChange();
+
     std::vector<uint16_t> m_layers[kLayers];
 };

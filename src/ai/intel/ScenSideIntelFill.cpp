@@ -67,6 +67,7 @@ void ScenSideIntel::AddFriendlyForce(ScenRealForce* unit, bool minuteStep)
 {
     if (!unit || !unit->IsOnMap())
         return;
+    NoteLayersChange();
     if (minuteStep)
         unit->RefreshDerivedValues();
     const int32_t rout = unit->GetRoutStatus();
@@ -102,6 +103,7 @@ void ScenSideIntel::AddEnemyForce(ScenIntelEnemyForce* contact, bool minuteStep)
 {
     if (!contact)
         return;
+    NoteLayersChange();
     if (minuteStep)
         contact->Age();
     if (!contact->IsOnMap())

@@ -127,6 +127,8 @@ public:
     ScenRealForce* GetTopForce() const;
     CPodVectorIterator<ForceList> GetForceIterator() { return CPodVectorIterator<ForceList>(m_forces); }
     const ForceList& GetForces() const { return m_forces; }
+    // The same while no force joins or leaves the list (as the force grid keys it).
+    uint64_t GetForcesKey() const { return (uint64_t(m_forcesRevision) << 32) | uint64_t(uint32_t(m_forces.size())); }
     CPodVectorIterator<TaskList> GetTasks() { return CPodVectorIterator<TaskList>(m_tasks); }
     const TaskList& GetTaskList() const { return m_tasks; }
     CPodVectorIterator<IntelForceList> GetIntelForceIterator()

@@ -22,6 +22,8 @@
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/ZRRandom.h"
+#include "foundation/pod/PodClassNumbers.h"
+#include "foundation/pod/PodDatabase.h"
 #include "scenario/formations/ScenForceFormation.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
 #include "scenario/model/ScenScenario.h"
@@ -321,23 +323,49 @@ void ScenTaskAnalysis::ComputeForceRatios(ScenRealForce& force, ForceGroupValues
     ScenSide* side = force.GetSide();
     // The side's units around the unit, summed as one group would sum them in
     // what the ratios read.
-    static thread_local std::vector<ScenRealForce*> near;
-    if (side)
-        side->CollectForcesNear(near, force.GetLocation(), 3000);
-    else
-        near.clear();
-    ForceGroupValues merged;
-    const bool haveMerged = !near.empty();
-    if (haveMerged)
-        DetermineForceRatioValues(near, merged);
+    const ZRPoint<int32_t> point = force.GetLocation();
+    const CPodDatabase* database = side ? side->GetDatabase() : nullptr;
+    const uint64_t forcesKey = side ? side->GetForcesKey() : 0;
+    const uint64_t unitStamp = database ? database->GetObjectStamp(PodClassNo::ScenRealForce) : 0;
+    const uint64_t figuresRevision = ScenBaseForce::GetRatioFiguresRevision();
+    if (!side) {
+        nearby.known = nearby.any = false;
+    } else if (!nearby.known || nearby.side != side || nearby.point != point || nearby.forcesKey != forcesKey ||
+               nearby.unitStamp != unitStamp || nearby.figuresRevision != figuresRevision) {
+        static thread_local std::vector<ScenRealForce*> near;
+        side->CollectForcesNear(near, point, 3000);
+        nearby.any = !near.empty();
+        if (nearby.any)
+            DetermineForceRatioValues(near, nearby.values);
+        nearby.known = true;
+        nearby.side = side;
+        nearby.point = point;
+        nearby.forcesKey = forcesKey;
+        nearby.unitStamp = unitStamp;
+        nearby.figuresRevision = figuresRevision;
+    }
+    const ForceGroupValues& merged = nearby.values;
+    const bool haveMerged = nearby.any;
     const ForceGroupValues& own =
         defensive && haveMerged && merged.combatPower > values.combatPower ? merged : values;
 
-    IntelStrengthProfile profile;
     const ScenTaskTargetAnalysis& target = task->GetTargetAnalysis();
-    const std::vector<GridLoc> cells = target.GetCells();
-    if (const ScenSideIntel* intel = side ? side->GetIntel() : nullptr)
-        intel->SumEnemyProfileAround(cells, profile, target.IsRouteBased());
+    const std::vector<GridLoc>& cells = target.GetCells();
+    const ScenSideIntel* intel = side ? side->GetIntel() : nullptr;
+    const uint64_t layersRevision = ScenSideIntel::GetLayersRevision();
+    if (!intel) {
+        enemy.known = false;
+        enemy.profile = IntelStrengthProfile();
+    } else if (!enemy.known || enemy.intel != intel || enemy.layersRevision != layersRevision ||
+               enemy.countOnce != target.IsRouteBased() || enemy.cells != cells) {
+        intel->SumEnemyProfileAround(cells, enemy.profile, target.IsRouteBased());
+        enemy.known = true;
+        enemy.intel = intel;
+        enemy.layersRevision = layersRevision;
+        enemy.countOnce = target.IsRouteBased();
+        enemy.cells = cells;
+    }
+    const IntelStrengthProfile& profile = enemy.profile;
 
     const CPodFloat m1 = CPodFloat::Interpolate(objectiveValue, CPodFloat(0.7), CPodFloat(1.3), 0);
     const CPodFloat m2 = CPodFloat::Interpolate(ZRRandom::Draw(), CPodFloat(0.9), CPodFloat(1.1), 0);

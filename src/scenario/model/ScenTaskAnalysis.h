@@ -11,9 +11,12 @@
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/pod/PodPointers.h"
 #include "scenario/model/ScenForceGroup.h"
+#include "ai/intel/IntelStrengthProfile.h"
+#include "scenario/units/ForceGroupValues.h"
 
-class ForceGroupValues;
 class ScenRealForce;
+class ScenSide;
+class ScenSideIntel;
 class ScenTask;
 
 class ScenTaskAnalysis {
@@ -67,6 +70,11 @@ public:
     void SetForceRatio(CPodFloat ratio) { forceRatio = ratio; }
     CPodFloat GetNearbyForceRatio() const { return nearbyForceRatio; }
     CPodFloat GetSecondRatio() const { return secondRatio; }
+    // The side's units within 3 km of the force, summed for the nearby ratio
+    // by the last rebuild that rated the ratios; null when none stood there.
+    const ForceGroupValues* GetNearbyValues() const { return nearby.known && nearby.any ? &nearby.values : nullptr; }
+    // The enemy's strength about the targeted cells, as that rebuild summed it.
+    const IntelStrengthProfile& GetEnemyProfile() const { return enemy.profile; }
     CPodFloat GetObjectiveValue() const { return objectiveValue; }
     // How well the task's force may be expected to carry the task out, 0 to 1:
     // the task's performance rating, rated at the first question after each
@@ -141,6 +149,35 @@ private:
     std::vector<CPodPtr<ScenRealForce>> attackingForces;
     ZRDateTime latestAttackEnd;
     ZRDateTime timeStamp;
+
+    // The side's units near the force summed for the ratios, kept across
+    // rebuilds (Reset leaves it) while what the sum reads holds: the side and
+    // its list of forces, the point, the units' objects (the database's unit
+    // stamp) and every unit's status, location and ratio figures (the
+    // forces' ratio figures revision). Establishment tables do not change in play.
+    struct NearbySum {
+        bool known = false;
+        bool any = false;
+        const ScenSide* side = nullptr;
+        ZRPoint<int32_t> point;
+        uint64_t forcesKey = 0;
+        uint64_t unitStamp = 0;
+        uint64_t figuresRevision = 0;
+        ForceGroupValues values;
+    };
+    NearbySum nearby;
+    // The enemy's strength about the targeted cells, kept the same way while
+    // the side's intelligence, the cells, their counting and every side's
+    // intelligence layers (the layers revision) hold.
+    struct EnemySum {
+        bool known = false;
+        bool countOnce = false;
+        const ScenSideIntel* intel = nullptr;
+        uint64_t layersRevision = 0;
+        std::vector<GridLoc> cells;
+        IntelStrengthProfile profile;
+    };
+    EnemySum enemy;
 };
 
 class ScenTaskTargetAnalysis {

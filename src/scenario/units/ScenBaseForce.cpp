@@ -48,8 +48,10 @@ ScenBaseForce::~ScenBaseForce() = default;
 
 void ScenBaseForce::Serialise(CPodArchive& archive)
 {
-    if (!archive.IsStoring())
+    if (!archive.IsStoring()) {
         NoteBreakingChange();
+        NoteRatioFiguresChange();
+    }
     CPodPersistent::Serialise(archive);
     archive.TransferObject(m_estab);
     if (!archive.IsStoring())
@@ -124,6 +126,7 @@ void ScenBaseForce::CheckStoredExtent() const
 void ScenBaseForce::Delete()
 {
     Notify(kNotifyUnitDeleted, this);
+    NoteRatioFiguresChange();
     if (CPodDatabase* database = GetDatabase())
         database->Remove(this);
 }
@@ -165,6 +168,7 @@ void ScenBaseForce::SetEstab(EstabForce* estab)
 {
     m_estab.Set(estab);
     NoteEstabChange(*this);
+    NoteRatioFiguresChange();
     SetChanged();
 }
 
@@ -173,6 +177,7 @@ void ScenBaseForce::SetStatus(int32_t status)
     if (status != m_status)
         NoteBreakingChange();
     m_status = status;
+    NoteRatioFiguresChange();
     if (ScenarioDocument::CurrentIsEditor())
         Notify(kNotifyUnitStatusSet, this);
     SetChanged();
@@ -195,6 +200,7 @@ void ScenBaseForce::SetLocation(const ZRPoint<int32_t>& point)
     m_location = point;
     if ((m_status == kStatusOnMap || m_status == kStatusReinforcement) && IsReal())
         SnapToPassableLocation(m_location, GetMovementClass(), 0);
+    NoteRatioFiguresChange();
     SetChanged();
     NotePlacementChange();
 }
@@ -202,8 +208,19 @@ void ScenBaseForce::SetLocation(const ZRPoint<int32_t>& point)
 namespace {
 
 std::atomic<uint64_t> g_breakingRevision{0};
+std::atomic<uint64_t> g_ratioFiguresRevision{0};
 
 } // namespace
+
+uint64_t ScenBaseForce::GetRatioFiguresRevision()
+{
+    return g_ratioFiguresRevision.load(std::memory_order_acquire);
+}
+
+void ScenBaseForce::NoteRatioFiguresChange()
+{
+    g_ratioFiguresRevision.fetch_add(1, std::memory_order_acq_rel);
+}
 
 uint64_t ScenBaseForce::GetBreakingRevision()
 {
@@ -314,6 +331,7 @@ void ScenBaseForce::SetRoutStatus(int32_t routStatus)
     if (routStatus != m_routStatus)
         NoteBreakingChange();
     m_routStatus = routStatus;
+    NoteRatioFiguresChange();
     SetChanged();
 }
 
@@ -332,24 +350,28 @@ void ScenBaseForce::SetPersonnel(int32_t personnel)
         m_strength = CPodFloat::Ratio(m_personnel, estab->GetPersonnel());
     else
         m_strength = CPodFloat();
+    NoteRatioFiguresChange();
     SetChanged();
 }
 
 void ScenBaseForce::SetCohesion(CPodFloat value)
 {
     m_cohesion = value;
+    NoteRatioFiguresChange();
     SetChanged();
 }
 
 void ScenBaseForce::SetFatigue(CPodFloat proportion)
 {
     m_fatiguePoints = Max(CPodFloat(), Min(proportion * CPodFloat(1000), CPodFloat(900)));
+    NoteRatioFiguresChange();
     SetChanged();
 }
 
 void ScenBaseForce::SetFatiguePoints(CPodFloat points)
 {
     m_fatiguePoints = Max(CPodFloat(), Min(points, CPodFloat(900)));
+    NoteRatioFiguresChange();
     SetChanged();
 }
 
@@ -357,6 +379,7 @@ void ScenBaseForce::SetMorale(CPodFloat value)
 {
     m_morale = value;
     Clamp(CPodFloat(0.05), m_morale, CPodFloat(1));
+    NoteRatioFiguresChange();
     SetChanged();
 }
 
@@ -366,14 +389,22 @@ void ScenBaseForce::SetMorale(CPodFloat value)
         member = value;                                                                            \
         SetChanged();                                                                              \
     }
-SCEN_SETTER(Experience, m_experience)
-SCEN_SETTER(Training, m_training)
-SCEN_SETTER(Fitness, m_fitness)
-SCEN_SETTER(Aggression, m_aggression)
-SCEN_SETTER(Stubbornness, m_stubbornness)
-SCEN_SETTER(AFVLevel, m_afvLevel)
+// The ones the force-ratio sums read.
+#define SCEN_FIGURE_SETTER(Name, member)                                                           \
+    void ScenBaseForce::Set##Name(CPodFloat value)                                                 \
+    {                                                                                              \
+        member = value;                                                                            \
+        NoteRatioFiguresChange();                                                                  \
+        SetChanged();                                                                              \
+    }
+SCEN_FIGURE_SETTER(Experience, m_experience)
+SCEN_FIGURE_SETTER(Training, m_training)
+SCEN_FIGURE_SETTER(Fitness, m_fitness)
+SCEN_FIGURE_SETTER(Aggression, m_aggression)
+SCEN_FIGURE_SETTER(Stubbornness, m_stubbornness)
+SCEN_FIGURE_SETTER(AFVLevel, m_afvLevel)
 SCEN_SETTER(NonAFVLevel, m_nonAfvLevel)
-SCEN_SETTER(GunLevel, m_gunLevel)
+SCEN_FIGURE_SETTER(GunLevel, m_gunLevel)
 SCEN_SETTER(SmallArmLevel, m_smallArmLevel)
 SCEN_SETTER(EquipmentLevel, m_equipmentLevel)
 SCEN_SETTER(AmmoLevel, m_ammoLevel)
@@ -382,6 +413,7 @@ SCEN_SETTER(BasicsLevel, m_basicsLevel)
 SCEN_SETTER(InitialAmmoLevel, m_initialAmmoLevel)
 SCEN_SETTER(InitialFuelLevel, m_initialFuelLevel)
 SCEN_SETTER(InitialBasicsLevel, m_initialBasicsLevel)
+#undef SCEN_FIGURE_SETTER
 #undef SCEN_SETTER
 
 void ScenBaseForce::CopyBaseValues(const ScenBaseForce& other)
@@ -423,6 +455,7 @@ void ScenBaseForce::CopyBaseValues(const ScenBaseForce& other)
     m_fate = kFateNone;
     m_fateTime = ZRDateTime(0);
     NoteBreakingChange();
+    NoteRatioFiguresChange();
     SetChanged();
     NotePlacementChange();
 }

@@ -212,6 +212,12 @@ public:
     // memo of what walks up the chain of command found knows when to look again.
     static uint64_t GetChainRevision();
     static void NoteChainChange();
+    // Raised at every change of what the force-ratio sums read of a unit (its
+    // status, location, establishment, men, rout status, ratings, levels and
+    // holdings counts) and whenever a force is read, copied or deleted, so that
+    // a memo of those sums over the units near a point knows when it holds.
+    static uint64_t GetRatioFiguresRevision();
+    static void NoteRatioFiguresChange();
     CPodFloat GetFacing() const { return m_facing; }
     void SetFacing(CPodFloat facing);
     CPodFloat GetSpeed() const { return m_speed; }

@@ -303,6 +303,7 @@ void ScenBaseForce::RecountHoldings()
     ScenRealForce* real = AsReal();
     if (!real)
         return;
+    NoteRatioFiguresChange();
     real->m_afvCount = 0;
     real->m_nonAfvCount = 0;
     real->m_fuelledVehicleCount = 0;

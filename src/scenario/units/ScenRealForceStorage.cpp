@@ -187,6 +187,7 @@ void ScenRealForce::ValidateEstab(std::vector<std::string>* messages)
 
     if (problem) {
         m_estab.SetNull();
+        NoteRatioFiguresChange();
         SetBasicsQuantity(CPodFloat());
         SetFuelQuantity(CPodFloat());
         ClearEquipmentHoldings();

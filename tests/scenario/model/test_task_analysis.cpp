@@ -2,10 +2,14 @@
 // sub-group distress counts, the group pressure and the targeted cells.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <random>
 #include <vector>
 
 #include "SideTestSupport.h"
 #include "ai/intel/ScenSideIntel.h"
+#include "ai/plans/DetermineForceGroupValues.h"
 #include "ai/plans/PlanEchelonTables.h"
 #include "ai/plans/PlanPredicates.h"
 #include "foundation/base/GridLoc.h"
@@ -20,6 +24,7 @@
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/units/ScenUnitHoldings.h"
 #include "support/ScenarioBuilderForces.h"
 #include "support/ScenarioBuilderSides.h"
 
@@ -202,6 +207,139 @@ TEST_F(TaskAnalysis, TargetCellsWithinTheSearchRadius)
     EXPECT_EQ(target.GetRadius(), GetDefaultFormationRadius(v) + GetEnemySearchRadius(*top, &v));
     EXPECT_FALSE(target.IsRouteBased());
     EXPECT_NE(std::find(target.GetCells().begin(), target.GetCells().end(), near), target.GetCells().end());
+}
+
+// The figures the ratios sum over the side's units near the force, as far as
+// the sum reads them.
+void ExpectSameNearbySum(const ForceGroupValues& kept, const ForceGroupValues& fresh)
+{
+    EXPECT_EQ(kept.unitCount, fresh.unitCount);
+    EXPECT_EQ(kept.personnel, fresh.personnel);
+    EXPECT_EQ(kept.afvCount, fresh.afvCount);
+    EXPECT_EQ(kept.nonAFVCount, fresh.nonAFVCount);
+    EXPECT_EQ(kept.gunCount, fresh.gunCount);
+    EXPECT_EQ(kept.bombardment, fresh.bombardment);
+    EXPECT_EQ(kept.combatPower, fresh.combatPower);
+    EXPECT_EQ(kept.armourValue, fresh.armourValue);
+    EXPECT_EQ(kept.infantryValue, fresh.infantryValue);
+    EXPECT_EQ(kept.reconValue, fresh.reconValue);
+    for (const auto member : {&ForceGroupValues::cohesion, &ForceGroupValues::fatigue, &ForceGroupValues::morale,
+                              &ForceGroupValues::experience, &ForceGroupValues::training, &ForceGroupValues::fitness,
+                              &ForceGroupValues::aggression, &ForceGroupValues::stubbornness})
+        EXPECT_EQ(kept.*member, fresh.*member);
+    EXPECT_EQ(std::memcmp(kept.weightedRatings, fresh.weightedRatings, sizeof kept.weightedRatings), 0);
+    EXPECT_EQ(std::memcmp(kept.antiPersonnel, fresh.antiPersonnel, sizeof kept.antiPersonnel), 0);
+    EXPECT_EQ(std::memcmp(kept.antiArmour, fresh.antiArmour, sizeof kept.antiArmour), 0);
+}
+
+// The sums of the units near the force and of the enemy about the targeted
+// cells are kept across rebuilds while nothing they read has changed. After
+// every change of a random sequence (a unit moved into or out of reach, its
+// men, rout, ratings, levels, status, type or holdings changed, the enemy
+// layers added to, written or cleared, the force moved with or without new
+// target cells, or nothing) a rebuild that may reuse them rates exactly what a
+// fresh analysis rates, with the same draws.
+TEST_F(TaskAnalysis, TheKeptSumsEqualFreshOnesThroughRandomChanges)
+{
+    const GridLoc centre(P(10000, 10000));
+    for (int d = -3; d <= 3; d += 3) {
+        const GridLoc cell(centre.GetColumn() + d, centre.GetRow() + 2);
+        for (const int layer : {ScenSideIntel::kEnemyStrength, ScenSideIntel::kEnemyAPer, ScenSideIntel::kEnemyAArm,
+                                ScenSideIntel::kEnemyPersonnel, ScenSideIntel::kEnemyInfantry})
+            side->GetIntel()->AddValueAt(layer, cell, 40);
+    }
+    std::mt19937 random(7);
+    auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto level = [&] { return CPodFloat::Ratio(uniform(0, 100), 100); };
+    const std::vector<EstabForce*> types = {estab.alliedInfantry, estab.alliedArmour, estab.alliedAntiTank,
+                                            estab.alliedPlatoon, estab.alliedSPArtillery};
+    std::vector<ScenRealForce*> units = {top, sub};
+    for (int n = 0; n < 10; ++n)
+        units.push_back(scentest::AddUnitUnder(*top, types[size_t(n) % types.size()],
+                                               P(uniform(7000, 13000), uniform(7000, 13000))));
+    for (ScenRealForce* unit : units)
+        scentest::ArmFromEstab(*unit);
+
+    const std::vector<std::function<void(ScenRealForce&)>> changes = {
+        [&](ScenRealForce& u) { u.SetLocation(P(uniform(4000, 16000), uniform(4000, 16000))); },
+        [&](ScenRealForce& u) { u.SetPersonnel(uniform(0, 900)); },
+        [&](ScenRealForce& u) { u.SetRoutStatus(uniform(0, 5)); },
+        [&](ScenRealForce& u) { u.SetMorale(level()); },
+        [&](ScenRealForce& u) { u.SetCohesion(level()); },
+        [&](ScenRealForce& u) { u.SetFatigue(level()); },
+        [&](ScenRealForce& u) { u.SetExperience(level()); },
+        [&](ScenRealForce& u) { u.SetStubbornness(level()); },
+        [&](ScenRealForce& u) { u.SetAFVLevel(level()); },
+        [&](ScenRealForce& u) { u.SetGunLevel(level()); },
+        [&](ScenRealForce& u) { u.SetStatus(uniform(0, 2) == 0 ? ScenBaseForce::kStatusDestroyed : 0); },
+        [&](ScenRealForce& u) { u.SetEstab(types[size_t(uniform(0, int(types.size()) - 1))]); },
+        [&](ScenRealForce& u) {
+            u.ClearEquipmentHoldings();
+            u.RecountHoldings();
+        },
+        [&](ScenRealForce& u) { scentest::ArmFromEstab(u); },
+        [&](ScenRealForce&) { top->SetLocation(P(uniform(9000, 11000), uniform(9000, 11000))); },
+        [&](ScenRealForce&) {
+            const std::vector<GridLoc>& cells = task->GetTargetAnalysis().GetCells();
+            const GridLoc at = cells.empty() ? centre : cells[size_t(uniform(0, int(cells.size()) - 1))];
+            const GridLoc cell(at.GetColumn() + uniform(-1, 1), at.GetRow() + uniform(-1, 1));
+            side->GetIntel()->AddValueAt(uniform(ScenSideIntel::kEnemyAPer, ScenSideIntel::kEnemyStrength), cell,
+                                         uint16_t(uniform(1, 60)));
+        },
+        [&](ScenRealForce&) {
+            const GridLoc cell(centre.GetColumn() + uniform(-6, 6), centre.GetRow() + uniform(-6, 6));
+            side->GetIntel()->GetLayer(ScenSideIntel::kEnemyStrength)[side->GetIntel()->GetCellIndex(cell)] =
+                uint16_t(uniform(0, 90));
+        },
+        [&](ScenRealForce&) {
+            if (uniform(0, 4) == 0)
+                side->GetIntel()->Clear();
+        },
+        [&](ScenRealForce&) {
+            top->SetLocation(P(uniform(9000, 11000), uniform(9000, 11000)));
+            task->GetTargetAnalysis(true);
+        },
+        [&](ScenRealForce& u) { u.SetFacing(level()); },  // nothing the sums read
+        [&](ScenRealForce&) {},
+    };
+    int moved = 0;
+    int profiled = 0;
+    CPodFloat last;
+    IntelStrengthProfile lastProfile;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        changes[size_t(uniform(0, int(changes.size()) - 1))](*units[size_t(uniform(1, int(units.size()) - 1))]);
+        ZRRandom::SetSeed(1000 + step);
+        const ScenTaskAnalysis& kept = task->GetAnalysis(true);
+        const int keptSeed = ZRRandom::GetSeed();
+        ScenTaskAnalysis fresh(task);
+        ZRRandom::SetSeed(1000 + step);
+        fresh.Rebuild();
+        EXPECT_EQ(ZRRandom::GetSeed(), keptSeed);
+        EXPECT_EQ(kept.GetForceRatio(), fresh.GetForceRatio());
+        EXPECT_EQ(kept.GetSecondRatio(), fresh.GetSecondRatio());
+        EXPECT_EQ(kept.GetNearbyForceRatio(), fresh.GetNearbyForceRatio());
+
+        const ScenTaskTargetAnalysis& target = task->GetTargetAnalysis();
+        IntelStrengthProfile enemyProfile;
+        side->GetIntel()->SumEnemyProfileAround(target.GetCells(), enemyProfile, target.IsRouteBased());
+        EXPECT_EQ(kept.GetEnemyProfile(), enemyProfile);
+        profiled += enemyProfile != lastProfile ? 1 : 0;
+        lastProfile = enemyProfile;
+
+        std::vector<ScenRealForce*> near;
+        side->CollectForcesNear(near, top->GetLocation(), 3000);
+        ForceGroupValues sum;
+        DetermineForceRatioValues(near, sum);
+        ASSERT_EQ(kept.GetNearbyValues() != nullptr, !near.empty());
+        if (kept.GetNearbyValues())
+            ExpectSameNearbySum(*kept.GetNearbyValues(), sum);
+        if (kept.GetNearbyValues() && sum.combatPower != last)
+            ++moved;
+        last = kept.GetNearbyValues() ? sum.combatPower : CPodFloat();
+    }
+    EXPECT_GT(moved, 50) << "the changes should move the sums often";
+    EXPECT_GT(profiled, 15);
 }
 
 } // namespace
