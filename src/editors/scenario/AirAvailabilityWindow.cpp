@@ -88,16 +88,7 @@ bool AirAvailabilityCtrl::CommitEdits()
 
 AirAvailabilityWindow* AirAvailabilityWindow::Create(ScenSide* side, platform::Window* parent)
 {
-    if (!side)
-        return nullptr;
-    auto* window = new AirAvailabilityWindow(side);
-    if (!window->CreateFromTemplate(kTemplate, parent)) {
-        if (!window->IsCreated())
-            delete window;
-        return nullptr;
-    }
-    platform::ShowWindow(*window, platform::ShowState::Shown);
-    return window;
+    return side ? ShowSideWindowFromTemplate(new AirAvailabilityWindow(side), parent) : nullptr;
 }
 
 bool AirAvailabilityWindow::OnInitDialog()

@@ -40,16 +40,7 @@ InitialOrdersDelayWindow::InitialOrdersDelayWindow(ScenSide* side) : side(side)
 
 InitialOrdersDelayWindow* InitialOrdersDelayWindow::Create(ScenSide* side, platform::Window* parent)
 {
-    if (!side)
-        return nullptr;
-    auto* window = new InitialOrdersDelayWindow(side);
-    if (!window->CreateFromTemplate(kTemplate, parent)) {
-        if (!window->IsCreated())
-            delete window;
-        return nullptr;
-    }
-    platform::ShowWindow(*window, platform::ShowState::Shown);
-    return window;
+    return side ? ShowSideWindowFromTemplate(new InitialOrdersDelayWindow(side), parent) : nullptr;
 }
 
 std::int32_t InitialOrdersDelayWindow::ModifierPercent(const CPodFloat& factor)

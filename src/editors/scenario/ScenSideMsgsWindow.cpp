@@ -70,16 +70,7 @@ ScenSideMsgsWindow::ScenSideMsgsWindow(ScenSide* side) : side(side)
 
 ScenSideMsgsWindow* ScenSideMsgsWindow::Create(ScenSide* side, platform::Window* parent)
 {
-    if (!side)
-        return nullptr;
-    auto* window = new ScenSideMsgsWindow(side);
-    if (!window->CreateFromTemplate(kTemplate, parent)) {
-        if (!window->IsCreated())
-            delete window;
-        return nullptr;
-    }
-    platform::ShowWindow(*window, platform::ShowState::Shown);
-    return window;
+    return side ? ShowSideWindowFromTemplate(new ScenSideMsgsWindow(side), parent) : nullptr;
 }
 
 platform::EditControl& ScenSideMsgsWindow::Edit(std::int32_t id)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/pod/PodPointers.h"
+#include "platform/desktop.h"
 #include "platform/window.h"
 
 class ScenSide;
@@ -47,3 +48,17 @@ bool SideWindowKindOfCommand(int id, SideWindowKind& kind);
 void OpenSideWindow(SideWindowKind kind, ScenSide* side);
 // The side becomes the selected side and the game plan is made again from it.
 void SelectSideAndRebuildPlan(ScenSide* side);
+
+// Makes a side window from its template and shows it; null when the template
+// fails (a window the failure already destroyed is not deleted again).
+template <class SideWindow>
+SideWindow* ShowSideWindowFromTemplate(SideWindow* window, platform::Window* parent)
+{
+    if (!window->CreateFromTemplate(SideWindow::kTemplate, parent)) {
+        if (!window->IsCreated())
+            delete window;
+        return nullptr;
+    }
+    platform::ShowWindow(*window, platform::ShowState::Shown);
+    return window;
+}

@@ -216,16 +216,7 @@ SupplyPrioritiesWindow::SupplyPrioritiesWindow(ScenSide* owner) : side(owner), d
 
 SupplyPrioritiesWindow* SupplyPrioritiesWindow::Create(ScenSide* side, platform::Window* parent)
 {
-    if (!side)
-        return nullptr;
-    auto* window = new SupplyPrioritiesWindow(side);
-    if (!window->CreateFromTemplate(kTemplate, parent)) {
-        if (!window->IsCreated())
-            delete window;
-        return nullptr;
-    }
-    platform::ShowWindow(*window, platform::ShowState::Shown);
-    return window;
+    return side ? ShowSideWindowFromTemplate(new SupplyPrioritiesWindow(side), parent) : nullptr;
 }
 
 bool SupplyPrioritiesWindow::OnInitDialog()

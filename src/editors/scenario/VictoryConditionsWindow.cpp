@@ -503,16 +503,7 @@ VictoryConditionsWindow::VictoryConditionsWindow(ScenSide* owner)
 
 VictoryConditionsWindow* VictoryConditionsWindow::Create(ScenSide* side, platform::Window* parent)
 {
-    if (!side)
-        return nullptr;
-    auto* window = new VictoryConditionsWindow(side);
-    if (!window->CreateFromTemplate(kTemplate, parent)) {
-        if (!window->IsCreated())
-            delete window;
-        return nullptr;
-    }
-    platform::ShowWindow(*window, platform::ShowState::Shown);
-    return window;
+    return side ? ShowSideWindowFromTemplate(new VictoryConditionsWindow(side), parent) : nullptr;
 }
 
 platform::Window* VictoryConditionsWindow::Item(int id) const
