@@ -303,4 +303,29 @@ const ResourceModule& FoundationResources()
     return module;
 }
 
+DialogItemTemplate DialogItem(const char* className, const std::string& text, std::int32_t id, std::uint32_t style,
+                              Rect box)
+{
+    DialogItemTemplate item;
+    item.className = className;
+    item.text = text;
+    item.id = id;
+    item.style = styles::WS_CHILD | styles::WS_VISIBLE | style;
+    item.box = box;
+    return item;
+}
+
+DialogTemplate ModalDialogTemplate(std::int32_t id, const std::string& caption, Rect box)
+{
+    DialogTemplate t;
+    t.id = id;
+    t.style = styles::WS_POPUP | styles::WS_CAPTION | styles::WS_SYSMENU | styles::DS_MODALFRAME | styles::DS_SETFONT |
+              styles::DS_CENTER;
+    t.caption = caption;
+    t.box = box;
+    t.fontName = "MS Sans Serif";
+    t.pointSize = 8;
+    return t;
+}
+
 } // namespace platform

@@ -101,6 +101,12 @@ struct DialogTemplate {
 
 // Dialog units to pixels with fixed base units (6 x 13 pixels for 8 points), so
 // layouts do not depend on the fonts installed.
+// A template's item: a visible child with the given style added.
+DialogItemTemplate DialogItem(const char* className, const std::string& text, std::int32_t id, std::uint32_t style,
+                              Rect box);
+// A modal-framed, centred dialog's template in the editors' dialog font, without items.
+DialogTemplate ModalDialogTemplate(std::int32_t id, const std::string& caption, Rect box);
+
 Size DialogBaseUnits(std::int32_t pointSize);
 Rect DialogUnitsToPixels(const Rect& box, std::int32_t pointSize);
 

@@ -147,8 +147,9 @@ private:
         for (platform::Window* child : window.Children())
             platform::InvalidateRect(*child, nullptr, true);
         session.Pump();
-        if (pictures)
+        if (pictures) {
             EXPECT_TRUE(session.SaveDesktop(name));
+        }
     }
     platform::Point ScreenOf(const ZRPoint<std::int32_t>& map) const
     {

@@ -224,22 +224,10 @@ void MapDialog::OnOK()
 
 void AddMapDialogTemplate(platform::ResourceModule& module)
 {
-    platform::DialogTemplate t;
-    t.id = MapDialog::kResource;
-    t.style = st::WS_POPUP | st::WS_CAPTION | st::WS_SYSMENU | st::DS_MODALFRAME | st::DS_SETFONT | st::DS_CENTER;
-    t.caption = MapDialog::kTitle;
-    t.box = {0, 0, 260, 226};
-    t.fontName = "MS Sans Serif";
-    t.pointSize = 8;
+    platform::DialogTemplate t = platform::ModalDialogTemplate(MapDialog::kResource, MapDialog::kTitle, {0, 0, 260, 226});
     const auto add = [&t](const char* className, const std::string& text, std::int32_t id, std::uint32_t style,
                           platform::Rect box) {
-        platform::DialogItemTemplate item;
-        item.className = className;
-        item.text = text;
-        item.id = id;
-        item.style = st::WS_CHILD | st::WS_VISIBLE | style;
-        item.box = box;
-        t.items.push_back(std::move(item));
+        t.items.push_back(platform::DialogItem(className, text, id, style, box));
     };
     const auto field = [&add](const char* label, std::int32_t id, int32_t y) {
         add("STATIC", label, -1, st::SS_LEFT, {7, y + 2, 130, y + 12});

@@ -155,22 +155,10 @@ platform::LResult MapEditText::WindowProc(std::uint32_t message, platform::WPara
 void AddMapEditTextTemplate(platform::ResourceModule& module)
 {
     namespace st = platform::styles;
-    platform::DialogTemplate t;
-    t.id = MapEditText::kTemplate;
-    t.style = st::WS_POPUP | st::WS_CAPTION | st::WS_SYSMENU | st::DS_MODALFRAME | st::DS_SETFONT | st::DS_CENTER;
-    t.caption = MapEditText::kTitle;
-    t.box = {0, 0, 250, 178};
-    t.fontName = "MS Sans Serif";
-    t.pointSize = 8;
+    platform::DialogTemplate t = platform::ModalDialogTemplate(MapEditText::kTemplate, MapEditText::kTitle, {0, 0, 250, 178});
     const auto add = [&t](const char* className, const std::string& text, std::int32_t id, std::uint32_t style,
                           platform::Rect box) {
-        platform::DialogItemTemplate item;
-        item.className = className;
-        item.text = text;
-        item.id = id;
-        item.style = st::WS_CHILD | st::WS_VISIBLE | style;
-        item.box = box;
-        t.items.push_back(std::move(item));
+        t.items.push_back(platform::DialogItem(className, text, id, style, box));
     };
     const std::uint32_t list = st::CBS_DROPDOWNLIST | st::WS_VSCROLL | st::WS_TABSTOP;
     add("STATIC", "Text", -1, st::SS_LEFT, {7, 9, 40, 19});

@@ -219,23 +219,12 @@ namespace {
 struct EffectTemplate {
     platform::DialogTemplate t;
     EffectTemplate(std::int32_t id, const char* caption, platform::Rect box)
+        : t(platform::ModalDialogTemplate(id, caption, box))
     {
-        t.id = id;
-        t.style = st::WS_POPUP | st::WS_CAPTION | st::WS_SYSMENU | st::DS_MODALFRAME | st::DS_SETFONT | st::DS_CENTER;
-        t.caption = caption;
-        t.box = box;
-        t.fontName = "MS Sans Serif";
-        t.pointSize = 8;
     }
     void Add(const char* className, const char* text, std::int32_t id, std::uint32_t style, platform::Rect box)
     {
-        platform::DialogItemTemplate item;
-        item.className = className;
-        item.text = text;
-        item.id = id;
-        item.style = st::WS_CHILD | st::WS_VISIBLE | style;
-        item.box = box;
-        t.items.push_back(std::move(item));
+        t.items.push_back(platform::DialogItem(className, text, id, style, box));
     }
     void Label(const char* text, platform::Rect box) { Add("STATIC", text, -1, st::SS_LEFT, box); }
     void Edit(std::int32_t id, platform::Rect box, bool readOnly = false)

@@ -99,27 +99,11 @@ void ImportLayerData::OnOK()
 
 void AddImportDialogTemplates(platform::ResourceModule& module)
 {
-    auto make = [](std::int32_t id, const char* caption, platform::Rect box) {
-        platform::DialogTemplate t;
-        t.id = id;
-        t.style = st::WS_POPUP | st::WS_CAPTION | st::WS_SYSMENU | st::DS_MODALFRAME | st::DS_SETFONT | st::DS_CENTER;
-        t.caption = caption;
-        t.box = box;
-        t.fontName = "MS Sans Serif";
-        t.pointSize = 8;
-        return t;
-    };
     auto add = [](platform::DialogTemplate& t, const char* className, const char* text, std::int32_t id,
                   std::uint32_t style, platform::Rect box) {
-        platform::DialogItemTemplate item;
-        item.className = className;
-        item.text = text;
-        item.id = id;
-        item.style = st::WS_CHILD | st::WS_VISIBLE | style;
-        item.box = box;
-        t.items.push_back(std::move(item));
+        t.items.push_back(platform::DialogItem(className, text, id, style, box));
     };
-    platform::DialogTemplate objects = make(ImportMapObjects::kTemplate, "Select Map to Import", {0, 0, 220, 150});
+    platform::DialogTemplate objects = platform::ModalDialogTemplate(ImportMapObjects::kTemplate, "Select Map to Import", {0, 0, 220, 150});
     add(objects, "STATIC", "Maps open:", -1, st::SS_LEFT, {7, 7, 150, 16});
     add(objects, "LISTBOX", "", ImportMapObjects::kList, st::WS_BORDER | st::WS_VSCROLL | st::WS_TABSTOP, {7, 18, 150, 80});
     add(objects, "STATIC", "Position at: X", -1, st::SS_LEFT, {7, 89, 60, 99});
@@ -133,7 +117,7 @@ void AddImportDialogTemplates(platform::ResourceModule& module)
     add(objects, "BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {160, 36, 212, 50});
     module.dialogs[objects.id] = objects;
 
-    platform::DialogTemplate data = make(ImportLayerData::kTemplate, "Select Map Data to Import", {0, 0, 220, 96});
+    platform::DialogTemplate data = platform::ModalDialogTemplate(ImportLayerData::kTemplate, "Select Map Data to Import", {0, 0, 220, 96});
     add(data, "STATIC", "Maps open:", -1, st::SS_LEFT, {7, 7, 150, 16});
     add(data, "LISTBOX", "", ImportLayerData::kList, st::WS_BORDER | st::WS_VSCROLL | st::WS_TABSTOP, {7, 18, 150, 88});
     add(data, "BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {160, 18, 212, 32});

@@ -21,22 +21,10 @@ void MapNameDialog::OnOK()
 
 void AddMapNameDialogTemplate(platform::ResourceModule& module)
 {
-    platform::DialogTemplate t;
-    t.id = MapNameDialog::kTemplate;
-    t.style = st::WS_POPUP | st::WS_CAPTION | st::WS_SYSMENU | st::DS_MODALFRAME | st::DS_SETFONT | st::DS_CENTER;
-    t.caption = "Map Name";
-    t.box = {0, 0, 240, 86};
-    t.fontName = "MS Sans Serif";
-    t.pointSize = 8;
+    platform::DialogTemplate t = platform::ModalDialogTemplate(MapNameDialog::kTemplate, "Map Name", {0, 0, 240, 86});
     const auto add = [&t](const char* className, const char* text, std::int32_t id, std::uint32_t style,
                           platform::Rect box) {
-        platform::DialogItemTemplate item;
-        item.className = className;
-        item.text = text;
-        item.id = id;
-        item.style = st::WS_CHILD | st::WS_VISIBLE | style;
-        item.box = box;
-        t.items.push_back(std::move(item));
+        t.items.push_back(platform::DialogItem(className, text, id, style, box));
     };
     add("STATIC", "Map name:", -1, st::SS_LEFT, {7, 9, 50, 19});
     add("EDIT", "", MapNameDialog::kNameEdit, st::WS_BORDER | st::WS_TABSTOP, {52, 7, 233, 19});

@@ -1,4 +1,5 @@
 #include "editors/scenario/AirAvailabilityWindow.h"
+#include "editors/scenario/PlotwrightResources.h"
 
 #include "display/media/text/TextConversions.h"
 #include "editors/scenario/SideDataWindows.h"
@@ -116,13 +117,7 @@ void AirAvailabilityWindow::PostNcDestroy()
 
 void AddAirAvailabilityTemplate(platform::ResourceModule& module)
 {
-    platform::DialogTemplate t;
-    t.id = AirAvailabilityWindow::kTemplate;
-    t.style = st::WS_POPUP | st::WS_CAPTION | st::WS_SYSMENU | st::DS_MODALFRAME | st::DS_SETFONT | st::DS_CENTER;
-    t.caption = "Air Availability";
-    t.box = {0, 0, 223, 140};
-    t.fontName = "MS Sans Serif";
-    t.pointSize = 8;
+    platform::DialogTemplate t = platform::ModalDialogTemplate(AirAvailabilityWindow::kTemplate, "Air Availability", {0, 0, 223, 140});
     t.items.push_back(AirItem("STATIC", "", AirAvailabilityWindow::kGridPlaceholder, st::SS_LEFT, {7, 7, 216, 112}));
     t.items.push_back(AirItem("BUTTON", "OK", platform::IDOK, st::WS_VISIBLE | st::WS_TABSTOP | st::BS_DEFPUSHBUTTON,
                               {108, 119, 160, 133}));

@@ -107,32 +107,26 @@ void InitialOrdersDelayWindow::PostNcDestroy()
 
 void AddInitialOrdersDelayTemplate(platform::ResourceModule& module)
 {
-    platform::DialogTemplate t;
-    t.id = InitialOrdersDelayWindow::kTemplate;
-    t.style = st::WS_POPUP | st::WS_CAPTION | st::WS_SYSMENU | st::DS_MODALFRAME | st::DS_SETFONT | st::DS_CENTER;
-    t.caption = "Initial Orders Delay";
-    t.box = {0, 0, 281, 113};
-    t.fontName = "MS Sans Serif";
-    t.pointSize = 8;
+    platform::DialogTemplate t = platform::ModalDialogTemplate(InitialOrdersDelayWindow::kTemplate, "Initial Orders Delay", {0, 0, 281, 113});
     auto add = [&t](platform::DialogItemTemplate item) { t.items.push_back(std::move(item)); };
-    add(plotwright::DialogItem("STATIC",
+    add(platform::DialogItem("STATIC",
                   "Use this to set the initial orders delay modifier and period. The default modifier is 100. "
                   "Setting a value of 200 will double the orders delay while a value of 50 will halve it. The "
                   "default period is 0 minutes meaning no initial orders delay applies.",
                   -1, st::SS_LEFT, {7, 7, 274, 40}));
-    add(plotwright::DialogItem("STATIC", "Modifier", -1, st::SS_LEFT, {7, 47, 50, 57}));
-    add(plotwright::DialogItem("EDIT", "", InitialOrdersDelayWindow::kModifier,
+    add(platform::DialogItem("STATIC", "Modifier", -1, st::SS_LEFT, {7, 47, 50, 57}));
+    add(platform::DialogItem("EDIT", "", InitialOrdersDelayWindow::kModifier,
                   st::WS_BORDER | st::WS_TABSTOP | st::ES_RIGHT | st::ES_NUMBER, {52, 45, 100, 57}));
-    add(plotwright::DialogItem("STATIC", "Period", -1, st::SS_LEFT, {120, 47, 150, 57}));
-    add(plotwright::DialogItem("EDIT", "", InitialOrdersDelayWindow::kPeriod,
+    add(platform::DialogItem("STATIC", "Period", -1, st::SS_LEFT, {120, 47, 150, 57}));
+    add(platform::DialogItem("EDIT", "", InitialOrdersDelayWindow::kPeriod,
                   st::WS_BORDER | st::WS_TABSTOP | st::ES_RIGHT | st::ES_NUMBER, {152, 45, 200, 57}));
-    add(plotwright::DialogItem("STATIC", "minutes", -1, st::SS_LEFT, {204, 47, 240, 57}));
-    add(plotwright::DialogItem("STATIC",
+    add(platform::DialogItem("STATIC", "minutes", -1, st::SS_LEFT, {204, 47, 240, 57}));
+    add(platform::DialogItem("STATIC",
                   "Setting a value of 120 means that an initial orders delay will apply for the first two hours. "
                   "The value will start at whatever the modifier is set to and gravitate towards the default "
                   "modifier of 100.",
                   -1, st::SS_LEFT, {7, 64, 274, 88}));
-    add(plotwright::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {166, 93, 218, 107}));
-    add(plotwright::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {222, 93, 274, 107}));
+    add(platform::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {166, 93, 218, 107}));
+    add(platform::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {222, 93, 274, 107}));
     module.dialogs[t.id] = t;
 }

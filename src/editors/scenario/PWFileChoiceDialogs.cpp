@@ -29,18 +29,6 @@ std::string ChosenFile(const platform::ListBoxControl& list, const std::string& 
     return chosen < 0 ? std::string() : list.GetText(chosen) + extension;
 }
 
-platform::DialogTemplate ChoiceDialog(std::int32_t id, const char* caption, platform::Rect box)
-{
-    platform::DialogTemplate t;
-    t.id = id;
-    t.style = st::WS_POPUP | st::WS_CAPTION | st::WS_SYSMENU | st::DS_MODALFRAME | st::DS_SETFONT | st::DS_CENTER;
-    t.caption = caption;
-    t.box = box;
-    t.fontName = "MS Sans Serif";
-    t.pointSize = 8;
-    return t;
-}
-
 } // namespace
 
 std::vector<std::string> ListFileTitles(const std::string& folder, const std::string& extension)
@@ -97,22 +85,22 @@ void NewMapDialog::OnOK()
 
 void AddFileChoiceTemplates(platform::ResourceModule& module)
 {
-    platform::DialogTemplate scenario = ChoiceDialog(NewScenarioDialog::kTemplate, "New Scenario", {0, 0, 250, 130});
-    scenario.items.push_back(plotwright::DialogItem("STATIC", "Establishment", -1, st::SS_LEFT, {7, 7, 117, 17}));
-    scenario.items.push_back(plotwright::DialogItem("LISTBOX", "", NewScenarioDialog::kEstabList, st::WS_BORDER | st::WS_VSCROLL | st::WS_TABSTOP,
+    platform::DialogTemplate scenario = platform::ModalDialogTemplate(NewScenarioDialog::kTemplate, "New Scenario", {0, 0, 250, 130});
+    scenario.items.push_back(platform::DialogItem("STATIC", "Establishment", -1, st::SS_LEFT, {7, 7, 117, 17}));
+    scenario.items.push_back(platform::DialogItem("LISTBOX", "", NewScenarioDialog::kEstabList, st::WS_BORDER | st::WS_VSCROLL | st::WS_TABSTOP,
                                         {7, 18, 117, 100}));
-    scenario.items.push_back(plotwright::DialogItem("STATIC", "Map", -1, st::SS_LEFT, {130, 7, 243, 17}));
-    scenario.items.push_back(plotwright::DialogItem("LISTBOX", "", NewScenarioDialog::kMapList, st::WS_BORDER | st::WS_VSCROLL | st::WS_TABSTOP,
+    scenario.items.push_back(platform::DialogItem("STATIC", "Map", -1, st::SS_LEFT, {130, 7, 243, 17}));
+    scenario.items.push_back(platform::DialogItem("LISTBOX", "", NewScenarioDialog::kMapList, st::WS_BORDER | st::WS_VSCROLL | st::WS_TABSTOP,
                                         {130, 18, 243, 100}));
-    scenario.items.push_back(plotwright::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {130, 108, 184, 122}));
-    scenario.items.push_back(plotwright::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {189, 108, 243, 122}));
+    scenario.items.push_back(platform::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {130, 108, 184, 122}));
+    scenario.items.push_back(platform::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {189, 108, 243, 122}));
     module.dialogs[scenario.id] = scenario;
 
-    platform::DialogTemplate map = ChoiceDialog(NewMapDialog::kTemplate, "Change Map", {0, 0, 160, 130});
-    map.items.push_back(plotwright::DialogItem("STATIC", "Map", -1, st::SS_LEFT, {7, 7, 153, 17}));
-    map.items.push_back(plotwright::DialogItem("LISTBOX", "", NewMapDialog::kMapList, st::WS_BORDER | st::WS_VSCROLL | st::WS_TABSTOP,
+    platform::DialogTemplate map = platform::ModalDialogTemplate(NewMapDialog::kTemplate, "Change Map", {0, 0, 160, 130});
+    map.items.push_back(platform::DialogItem("STATIC", "Map", -1, st::SS_LEFT, {7, 7, 153, 17}));
+    map.items.push_back(platform::DialogItem("LISTBOX", "", NewMapDialog::kMapList, st::WS_BORDER | st::WS_VSCROLL | st::WS_TABSTOP,
                                    {7, 18, 153, 100}));
-    map.items.push_back(plotwright::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {40, 108, 94, 122}));
-    map.items.push_back(plotwright::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {99, 108, 153, 122}));
+    map.items.push_back(platform::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {40, 108, 94, 122}));
+    map.items.push_back(platform::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {99, 108, 153, 122}));
     module.dialogs[map.id] = map;
 }

@@ -275,10 +275,10 @@ void AddIntelPaletteTemplates(platform::ResourceModule& module)
     intel.box = {0, 0, 84, 48};
     intel.fontName = "Small Fonts";
     intel.pointSize = 8;
-    intel.items.push_back(plotwright::DialogItem("BUTTON", "Intel Display Mode", PWIntelEditPalette::kDisplayModeCheck,
+    intel.items.push_back(platform::DialogItem("BUTTON", "Intel Display Mode", PWIntelEditPalette::kDisplayModeCheck,
                                     st::BS_AUTOCHECKBOX | st::WS_TABSTOP, {2, 2, 84, 12}));
-    intel.items.push_back(plotwright::DialogItem("STATIC", "Enemy Intelligence Level", -1, st::SS_LEFT, {2, 16, 84, 24}));
-    intel.items.push_back(plotwright::DialogItem("COMBOBOX", "", PWIntelEditPalette::kLevelList,
+    intel.items.push_back(platform::DialogItem("STATIC", "Enemy Intelligence Level", -1, st::SS_LEFT, {2, 16, 84, 24}));
+    intel.items.push_back(platform::DialogItem("COMBOBOX", "", PWIntelEditPalette::kLevelList,
                                     st::CBS_DROPDOWNLIST | st::WS_VSCROLL | st::WS_TABSTOP, {2, 26, 82, 90}));
     module.dialogs[intel.id] = intel;
 
@@ -288,7 +288,7 @@ void AddIntelPaletteTemplates(platform::ResourceModule& module)
     side.box = {0, 0, 84, 18};
     side.fontName = "Small Fonts";
     side.pointSize = 8;
-    side.items.push_back(plotwright::DialogItem("COMBOBOX", "", PWSideSelectedCtl::kSideCombo, st::CBS_DROPDOWNLIST | st::WS_VSCROLL,
+    side.items.push_back(platform::DialogItem("COMBOBOX", "", PWSideSelectedCtl::kSideCombo, st::CBS_DROPDOWNLIST | st::WS_VSCROLL,
                                    {2, 2, 82, 60}));
     module.dialogs[side.id] = side;
 }

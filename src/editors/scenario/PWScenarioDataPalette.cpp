@@ -300,25 +300,25 @@ void AddScenarioDataPaletteTemplate(platform::ResourceModule& module)
     t.fontName = "Small Fonts";
     t.pointSize = 8;
     auto add = [&t](platform::DialogItemTemplate item) { t.items.push_back(std::move(item)); };
-    add(plotwright::DialogItem("STATIC", "Name", P::kNameLabel, st::SS_LEFT, {4, 6, 30, 14}));
-    add(plotwright::DialogItem("EDIT", "", P::kNameEdit, st::WS_BORDER, {32, 4, 160, 16}));
-    add(plotwright::DialogItem("BUTTON", "Template", P::kTemplateCheck, st::BS_AUTOCHECKBOX | st::WS_TABSTOP, {4, 20, 100, 30}));
-    add(plotwright::DialogItem("STATIC", "Description", -1, st::SS_LEFT, {4, 34, 100, 42}));
-    add(plotwright::DialogItem("EDIT", "", P::kDescription, st::WS_BORDER | st::ES_MULTILINE | st::ES_AUTOVSCROLL | st::WS_TABSTOP,
+    add(platform::DialogItem("STATIC", "Name", P::kNameLabel, st::SS_LEFT, {4, 6, 30, 14}));
+    add(platform::DialogItem("EDIT", "", P::kNameEdit, st::WS_BORDER, {32, 4, 160, 16}));
+    add(platform::DialogItem("BUTTON", "Template", P::kTemplateCheck, st::BS_AUTOCHECKBOX | st::WS_TABSTOP, {4, 20, 100, 30}));
+    add(platform::DialogItem("STATIC", "Description", -1, st::SS_LEFT, {4, 34, 100, 42}));
+    add(platform::DialogItem("EDIT", "", P::kDescription, st::WS_BORDER | st::ES_MULTILINE | st::ES_AUTOVSCROLL | st::WS_TABSTOP,
                     {4, 44, 160, 94}));
-    add(plotwright::DialogItem("STATIC", "Commands", -1, st::SS_LEFT, {4, 98, 100, 106}));
-    add(plotwright::DialogItem("LISTBOX", "", P::kCommands, st::WS_BORDER | st::WS_VSCROLL, {4, 108, 160, 168}));
+    add(platform::DialogItem("STATIC", "Commands", -1, st::SS_LEFT, {4, 98, 100, 106}));
+    add(platform::DialogItem("LISTBOX", "", P::kCommands, st::WS_BORDER | st::WS_VSCROLL, {4, 108, 160, 168}));
     const char* labels[] = {"Start", "End", "Duration"};
     const int edits[] = {P::kStart, P::kEnd, P::kDuration};
     for (int i = 0; i < 3; ++i) {
         const std::int32_t y = 174 + i * 16;
-        add(plotwright::DialogItem("STATIC", labels[i], -1, st::SS_LEFT, {4, y + 2, 42, y + 10}));
-        add(plotwright::DialogItem("EDIT", "", edits[i], st::WS_BORDER | st::WS_TABSTOP, {44, y, 160, y + 12}));
+        add(platform::DialogItem("STATIC", labels[i], -1, st::SS_LEFT, {4, y + 2, 42, y + 10}));
+        add(platform::DialogItem("EDIT", "", edits[i], st::WS_BORDER | st::WS_TABSTOP, {44, y, 160, y + 12}));
     }
-    add(plotwright::DialogItem("BUTTON", "Apply Timings", P::kApplyTimings, st::WS_TABSTOP, {44, 224, 160, 238}));
-    add(plotwright::DialogItem("STATIC", "Map", -1, st::SS_LEFT, {4, 274, 42, 282}));
-    add(plotwright::DialogItem("BUTTON", "", P::kMapButton, st::WS_TABSTOP, {44, 272, 160, 286}));
-    add(plotwright::DialogItem("STATIC", "Estab File Name", -1, st::SS_LEFT, {4, 290, 70, 298}));
-    add(plotwright::DialogItem("STATIC", "", P::kEstabFile, st::SS_LEFT, {72, 290, 160, 298}));
+    add(platform::DialogItem("BUTTON", "Apply Timings", P::kApplyTimings, st::WS_TABSTOP, {44, 224, 160, 238}));
+    add(platform::DialogItem("STATIC", "Map", -1, st::SS_LEFT, {4, 274, 42, 282}));
+    add(platform::DialogItem("BUTTON", "", P::kMapButton, st::WS_TABSTOP, {44, 272, 160, 286}));
+    add(platform::DialogItem("STATIC", "Estab File Name", -1, st::SS_LEFT, {4, 290, 70, 298}));
+    add(platform::DialogItem("STATIC", "", P::kEstabFile, st::SS_LEFT, {72, 290, 160, 298}));
     module.dialogs[t.id] = t;
 }

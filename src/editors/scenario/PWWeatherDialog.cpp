@@ -213,16 +213,10 @@ namespace st = platform::styles;
 
 void AddWeatherDialogTemplate(platform::ResourceModule& module)
 {
-    platform::DialogTemplate t;
-    t.id = PWWeatherDialog::kTemplate;
-    t.style = st::WS_POPUP | st::WS_CAPTION | st::WS_SYSMENU | st::DS_MODALFRAME | st::DS_SETFONT | st::DS_CENTER;
-    t.caption = "Weather";
-    t.box = {0, 0, 346, 300};
-    t.fontName = "MS Sans Serif";
-    t.pointSize = 8;
+    platform::DialogTemplate t = platform::ModalDialogTemplate(PWWeatherDialog::kTemplate, "Weather", {0, 0, 346, 300});
     auto add = [&t](platform::DialogItemTemplate item) { t.items.push_back(std::move(item)); };
-    add(plotwright::DialogItem("STATIC", "Weather type", -1, st::SS_LEFT, {7, 9, 60, 19}));
-    add(plotwright::DialogItem("COMBOBOX", "", PWWeatherDialog::kTypeCombo, st::CBS_DROPDOWNLIST | st::WS_VSCROLL | st::WS_TABSTOP,
+    add(platform::DialogItem("STATIC", "Weather type", -1, st::SS_LEFT, {7, 9, 60, 19}));
+    add(platform::DialogItem("COMBOBOX", "", PWWeatherDialog::kTypeCombo, st::CBS_DROPDOWNLIST | st::WS_VSCROLL | st::WS_TABSTOP,
                     {62, 7, 170, 70}));
     const char* labels[] = {"Stable Probability", "Clear Probability",     "Rain Probability",
                             "Late Rain Probability", "Fog Probability", "Snow Probability"};
@@ -231,20 +225,20 @@ void AddWeatherDialogTemplate(platform::ResourceModule& module)
         const std::int32_t line = position / 2;
         const std::int32_t x = 7 + column * 170;
         const std::int32_t y = 26 + line * 16;
-        add(plotwright::DialogItem("STATIC", labels[position], -1, st::SS_LEFT, {x, y + 2, x + 80, y + 12}));
-        add(plotwright::DialogItem("EDIT", "", PWWeatherDialog::kProbabilityEdits[static_cast<std::size_t>(position)],
+        add(platform::DialogItem("STATIC", labels[position], -1, st::SS_LEFT, {x, y + 2, x + 80, y + 12}));
+        add(platform::DialogItem("EDIT", "", PWWeatherDialog::kProbabilityEdits[static_cast<std::size_t>(position)],
                         st::WS_BORDER | st::WS_TABSTOP, {x + 82, y, x + 140, y + 12}));
     }
-    add(plotwright::DialogItem("STATIC",
+    add(platform::DialogItem("STATIC",
                     "\"Stable\" weather will duplicate the previous day's weather pattern.  Each day the probability of "
                     "stable weather decreases by 0.05 no matter what value you enter here.",
                     -1, st::SS_LEFT, {7, 76, 339, 96}));
-    add(plotwright::DialogItem("STATIC", "", PWWeatherDialog::kGridPlaceholder, st::SS_LEFT, {13, 109, 333, 246}));
-    add(plotwright::DialogItem("STATIC", "Note that sunrise and sunset times are rounded down to the nearest hour.", -1,
+    add(platform::DialogItem("STATIC", "", PWWeatherDialog::kGridPlaceholder, st::SS_LEFT, {13, 109, 333, 246}));
+    add(platform::DialogItem("STATIC", "Note that sunrise and sunset times are rounded down to the nearest hour.", -1,
                     st::SS_LEFT, {13, 248, 333, 258}));
     // last, so that it lies under the grid and the note it frames
-    add(plotwright::DialogItem("BUTTON", "Historical Weather", -1, st::BS_GROUPBOX, {7, 98, 339, 262}));
-    add(plotwright::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {226, 272, 280, 286}));
-    add(plotwright::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {285, 272, 339, 286}));
+    add(platform::DialogItem("BUTTON", "Historical Weather", -1, st::BS_GROUPBOX, {7, 98, 339, 262}));
+    add(platform::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {226, 272, 280, 286}));
+    add(platform::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {285, 272, 339, 286}));
     module.dialogs[t.id] = t;
 }

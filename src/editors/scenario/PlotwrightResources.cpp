@@ -243,15 +243,3 @@ const platform::ResourceModule& PlotwrightResources()
     static const platform::ResourceModule module = MakeModule();
     return module;
 }
-
-platform::DialogItemTemplate plotwright::DialogItem(const char* className, const char* text, std::int32_t id,
-                                                    std::uint32_t style, platform::Rect box)
-{
-    platform::DialogItemTemplate item;
-    item.className = className;
-    item.text = text;
-    item.id = id;
-    item.style = platform::styles::WS_CHILD | platform::styles::WS_VISIBLE | style;
-    item.box = box;
-    return item;
-}

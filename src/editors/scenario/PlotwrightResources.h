@@ -21,9 +21,6 @@ constexpr std::int32_t kExportForces = 2145, kImportForces = 2146, kWeather = 21
 constexpr std::int32_t kSupplySchedule = 32802, kBriefing = 2321, kInitialOrdersDelay = 32873, kDefaultOptions = 32880;
 constexpr std::int32_t kShowEventList = 2382, kOpenMapView = 2383;
 
-// A dialog template's item: a visible child with the given style added.
-platform::DialogItemTemplate DialogItem(const char* className, const char* text, std::int32_t id,
-                                        std::uint32_t style, platform::Rect box);
 } // namespace plotwright
 
 const platform::ResourceModule& PlotwrightResources();

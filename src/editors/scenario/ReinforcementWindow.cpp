@@ -332,18 +332,18 @@ void AddReinforcementWindowTemplate(platform::ResourceModule& module)
     t.fontName = "MS Sans Serif";
     t.pointSize = 8;
     auto add = [&t](platform::DialogItemTemplate item) { t.items.push_back(std::move(item)); };
-    add(plotwright::DialogItem("COMBOBOX", "", W::kNameBox, st::CBS_DROPDOWN | st::WS_VSCROLL | st::WS_TABSTOP,
+    add(platform::DialogItem("COMBOBOX", "", W::kNameBox, st::CBS_DROPDOWN | st::WS_VSCROLL | st::WS_TABSTOP,
                           {1, 7, 161, 90}));
-    add(plotwright::DialogItem("BUTTON", "&Add", W::kAdd, st::WS_TABSTOP, {166, 6, 206, 20}));
-    add(plotwright::DialogItem("BUTTON", "D&uplicate", W::kDuplicate, st::WS_TABSTOP, {210, 6, 250, 20}));
-    add(plotwright::DialogItem("BUTTON", "&Delete", W::kDelete, st::WS_TABSTOP, {254, 6, 294, 20}));
-    add(plotwright::DialogItem("STATIC", "Weighting", -1, st::SS_LEFT, {300, 9, 340, 19}));
-    add(plotwright::DialogItem("COMBOBOX", "", W::kWeighting, st::CBS_DROPDOWNLIST | st::WS_VSCROLL | st::WS_TABSTOP,
+    add(platform::DialogItem("BUTTON", "&Add", W::kAdd, st::WS_TABSTOP, {166, 6, 206, 20}));
+    add(platform::DialogItem("BUTTON", "D&uplicate", W::kDuplicate, st::WS_TABSTOP, {210, 6, 250, 20}));
+    add(platform::DialogItem("BUTTON", "&Delete", W::kDelete, st::WS_TABSTOP, {254, 6, 294, 20}));
+    add(platform::DialogItem("STATIC", "Weighting", -1, st::SS_LEFT, {300, 9, 340, 19}));
+    add(platform::DialogItem("COMBOBOX", "", W::kWeighting, st::CBS_DROPDOWNLIST | st::WS_VSCROLL | st::WS_TABSTOP,
                           {342, 7, 472, 60}));
-    add(plotwright::DialogItem("STATIC", "", W::kGridPlaceholder, st::SS_SUNKEN, {1, 26, 371, 211}));
-    add(plotwright::DialogItem("STATIC", "", W::kStatusPlaceholder, st::SS_SUNKEN, {388, 27, 472, 212}));
-    add(plotwright::DialogItem("BUTTON", "&Remove", W::kRemove, st::WS_TABSTOP, {1, 215, 51, 229}));
-    add(plotwright::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {382, 215, 432, 229}));
-    add(plotwright::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {438, 215, 488, 229}));
+    add(platform::DialogItem("STATIC", "", W::kGridPlaceholder, st::SS_SUNKEN, {1, 26, 371, 211}));
+    add(platform::DialogItem("STATIC", "", W::kStatusPlaceholder, st::SS_SUNKEN, {388, 27, 472, 212}));
+    add(platform::DialogItem("BUTTON", "&Remove", W::kRemove, st::WS_TABSTOP, {1, 215, 51, 229}));
+    add(platform::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {382, 215, 432, 229}));
+    add(platform::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {438, 215, 488, 229}));
     module.dialogs[t.id] = t;
 }

@@ -174,27 +174,21 @@ platform::LResult ScenSideMsgsWindow::WindowProc(std::uint32_t message, platform
 
 void AddSideMessagesTemplate(platform::ResourceModule& module)
 {
-    platform::DialogTemplate t;
-    t.id = ScenSideMsgsWindow::kTemplate;
-    t.style = st::WS_POPUP | st::WS_CAPTION | st::WS_SYSMENU | st::DS_MODALFRAME | st::DS_SETFONT | st::DS_CENTER;
-    t.caption = "Scenario Information";
-    t.box = {0, 0, 468, 376};
-    t.fontName = "MS Sans Serif";
-    t.pointSize = 8;
+    platform::DialogTemplate t = platform::ModalDialogTemplate(ScenSideMsgsWindow::kTemplate, "Scenario Information", {0, 0, 468, 376});
     auto add = [&t](platform::DialogItemTemplate item) { t.items.push_back(std::move(item)); };
     constexpr std::uint32_t kLine = st::WS_BORDER | st::WS_TABSTOP | st::ES_AUTOHSCROLL;
     constexpr std::uint32_t kLines =
         st::WS_BORDER | st::WS_TABSTOP | st::WS_VSCROLL | st::ES_MULTILINE | st::ES_AUTOVSCROLL | st::ES_WANTRETURN;
-    add(plotwright::DialogItem("STATIC", "Name", -1, st::SS_LEFT, {14, 20, 54, 30}));
-    add(plotwright::DialogItem("EDIT", "", ScenSideMsgsWindow::kName, kLine, {56, 18, 226, 30}));
-    add(plotwright::DialogItem("STATIC", "Title", -1, st::SS_LEFT, {240, 20, 270, 30}));
-    add(plotwright::DialogItem("EDIT", "", ScenSideMsgsWindow::kTitle, kLine, {272, 18, 454, 30}));
-    add(plotwright::DialogItem("STATIC", "Signature", -1, st::SS_LEFT, {14, 38, 54, 48}));
-    add(plotwright::DialogItem("EDIT", "", ScenSideMsgsWindow::kSignature, kLine, {56, 36, 430, 48}));
-    add(plotwright::DialogItem("BUTTON", "...", ScenSideMsgsWindow::kChooseSignature, st::WS_TABSTOP, {434, 36, 454, 48}));
-    add(plotwright::DialogItem("BUTTON", " Supreme Commander ", -1, st::BS_GROUPBOX, {7, 6, 461, 56}));
-    add(plotwright::DialogItem("EDIT", "", ScenSideMsgsWindow::kBriefing, kLines, {14, 72, 454, 150}));
-    add(plotwright::DialogItem("BUTTON", " Briefing ", -1, st::BS_GROUPBOX, {7, 60, 461, 156}));
+    add(platform::DialogItem("STATIC", "Name", -1, st::SS_LEFT, {14, 20, 54, 30}));
+    add(platform::DialogItem("EDIT", "", ScenSideMsgsWindow::kName, kLine, {56, 18, 226, 30}));
+    add(platform::DialogItem("STATIC", "Title", -1, st::SS_LEFT, {240, 20, 270, 30}));
+    add(platform::DialogItem("EDIT", "", ScenSideMsgsWindow::kTitle, kLine, {272, 18, 454, 30}));
+    add(platform::DialogItem("STATIC", "Signature", -1, st::SS_LEFT, {14, 38, 54, 48}));
+    add(platform::DialogItem("EDIT", "", ScenSideMsgsWindow::kSignature, kLine, {56, 36, 430, 48}));
+    add(platform::DialogItem("BUTTON", "...", ScenSideMsgsWindow::kChooseSignature, st::WS_TABSTOP, {434, 36, 454, 48}));
+    add(platform::DialogItem("BUTTON", " Supreme Commander ", -1, st::BS_GROUPBOX, {7, 6, 461, 56}));
+    add(platform::DialogItem("EDIT", "", ScenSideMsgsWindow::kBriefing, kLines, {14, 72, 454, 150}));
+    add(platform::DialogItem("BUTTON", " Briefing ", -1, st::BS_GROUPBOX, {7, 60, 461, 156}));
     struct Message {
         const char* group;
         std::int32_t id;
@@ -208,10 +202,10 @@ void AddSideMessagesTemplate(platform::ResourceModule& module)
         {" Draw ", ScenSideMsgsWindow::kDraw, {7, 320, 232, 370}},
     };
     for (const Message& m : messages) {
-        add(plotwright::DialogItem("EDIT", "", m.id, kLines, {m.box.left + 7, m.box.top + 12, m.box.right - 7, m.box.bottom - 6}));
-        add(plotwright::DialogItem("BUTTON", m.group, -1, st::BS_GROUPBOX, m.box));
+        add(platform::DialogItem("EDIT", "", m.id, kLines, {m.box.left + 7, m.box.top + 12, m.box.right - 7, m.box.bottom - 6}));
+        add(platform::DialogItem("BUTTON", m.group, -1, st::BS_GROUPBOX, m.box));
     }
-    add(plotwright::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {350, 352, 402, 366}));
-    add(plotwright::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {408, 352, 460, 366}));
+    add(platform::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {350, 352, 402, 366}));
+    add(platform::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {408, 352, 460, 366}));
     module.dialogs[t.id] = t;
 }

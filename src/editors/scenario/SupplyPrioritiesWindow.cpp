@@ -257,21 +257,15 @@ void SupplyPrioritiesWindow::PostNcDestroy()
 
 void AddSupplyPrioritiesTemplate(platform::ResourceModule& module)
 {
-    platform::DialogTemplate t;
-    t.id = SupplyPrioritiesWindow::kTemplate;
-    t.style = st::WS_POPUP | st::WS_CAPTION | st::WS_SYSMENU | st::DS_MODALFRAME | st::DS_SETFONT | st::DS_CENTER;
-    t.caption = "Supply Schedule";
-    t.box = {0, 0, 492, 193};
-    t.fontName = "MS Sans Serif";
-    t.pointSize = 8;
+    platform::DialogTemplate t = platform::ModalDialogTemplate(SupplyPrioritiesWindow::kTemplate, "Supply Schedule", {0, 0, 492, 193});
     auto add = [&t](platform::DialogItemTemplate item) { t.items.push_back(std::move(item)); };
-    add(plotwright::DialogItem("STATIC", "", SupplyPrioritiesWindow::kDailyPlaceholder, st::SS_LEFT, {13, 18, 140, 160}));
-    add(plotwright::DialogItem("BUTTON", "Daily Priorities", -1, st::BS_GROUPBOX, {7, 7, 146, 166}));
-    add(plotwright::DialogItem("STATIC", "", SupplyPrioritiesWindow::kEntryPointPlaceholder, st::SS_LEFT, {158, 18, 384, 160}));
-    add(plotwright::DialogItem("BUTTON", "SEP Daily Priorities", -1, st::BS_GROUPBOX, {152, 7, 390, 166}));
-    add(plotwright::DialogItem("STATIC", "", SEPStatusGrid::kPlaceholderId, st::SS_LEFT, {399, 18, 483, 160}));
-    add(plotwright::DialogItem("BUTTON", "Active SEP's", -1, st::BS_GROUPBOX, {395, 7, 487, 166}));
-    add(plotwright::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {377, 173, 429, 187}));
-    add(plotwright::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {435, 173, 487, 187}));
+    add(platform::DialogItem("STATIC", "", SupplyPrioritiesWindow::kDailyPlaceholder, st::SS_LEFT, {13, 18, 140, 160}));
+    add(platform::DialogItem("BUTTON", "Daily Priorities", -1, st::BS_GROUPBOX, {7, 7, 146, 166}));
+    add(platform::DialogItem("STATIC", "", SupplyPrioritiesWindow::kEntryPointPlaceholder, st::SS_LEFT, {158, 18, 384, 160}));
+    add(platform::DialogItem("BUTTON", "SEP Daily Priorities", -1, st::BS_GROUPBOX, {152, 7, 390, 166}));
+    add(platform::DialogItem("STATIC", "", SEPStatusGrid::kPlaceholderId, st::SS_LEFT, {399, 18, 483, 160}));
+    add(platform::DialogItem("BUTTON", "Active SEP's", -1, st::BS_GROUPBOX, {395, 7, 487, 166}));
+    add(platform::DialogItem("BUTTON", "OK", platform::IDOK, st::WS_TABSTOP | st::BS_DEFPUSHBUTTON, {377, 173, 429, 187}));
+    add(platform::DialogItem("BUTTON", "Cancel", platform::IDCANCEL, st::WS_TABSTOP, {435, 173, 487, 187}));
     module.dialogs[t.id] = t;
 }

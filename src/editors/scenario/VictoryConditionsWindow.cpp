@@ -665,14 +665,8 @@ void VictoryConditionsWindow::PostNcDestroy()
 
 void AddVictoryConditionsTemplate(platform::ResourceModule& module)
 {
-    using plotwright::DialogItem;
-    platform::DialogTemplate t;
-    t.id = VictoryConditionsWindow::kTemplate;
-    t.style = st::WS_POPUP | st::WS_CAPTION | st::WS_SYSMENU | st::DS_MODALFRAME | st::DS_SETFONT | st::DS_CENTER;
-    t.caption = "Victory Conditions";
-    t.box = {0, 0, 580, 262};
-    t.fontName = "MS Sans Serif";
-    t.pointSize = 8;
+    using platform::DialogItem;
+    platform::DialogTemplate t = platform::ModalDialogTemplate(VictoryConditionsWindow::kTemplate, "Victory Conditions", {0, 0, 580, 262});
     auto add = [&t](platform::DialogItemTemplate item) { t.items.push_back(std::move(item)); };
     // the edits' filter refuses what is no digit, with its own beep
     const std::uint32_t number = st::WS_BORDER | st::WS_TABSTOP | st::ES_RIGHT;
