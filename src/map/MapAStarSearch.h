@@ -30,8 +30,17 @@ class AStarSearch final : public SearchExpandContext<typename P::State> {
 public:
     using State = typename P::State;
 
-    explicit AStarSearch(const P& parameters) : m_parameters(parameters) {}
-    virtual ~AStarSearch() = default;
+    explicit AStarSearch(const P& parameters) : m_parameters(parameters) { m_open.swap(SpareOpenList()); }
+    virtual ~AStarSearch()
+    {
+        std::vector<State>& spare = SpareOpenList();
+        if (m_open.capacity() > spare.capacity()) {
+            m_open.clear();
+            m_open.swap(spare);
+        }
+    }
+    AStarSearch(const AStarSearch&) = delete;
+    AStarSearch& operator=(const AStarSearch&) = delete;
 
     // True when a state at the goal left the open list. No limit on the
     // number of expansions: callers test connectivity first.
@@ -61,6 +70,14 @@ public:
     P& GetParameters() { return m_parameters; }
 
 private:
+    // The largest open list of the searches before, lent to the next one so
+    // that a search does not grow its own from nothing.
+    static std::vector<State>& SpareOpenList()
+    {
+        thread_local std::vector<State> spare;
+        return spare;
+    }
+
     // The open list is a binary heap with the smallest f on top and no second
     // key. Insertion sifts up; removal moves the last state into the root's
     // place by first sinking the hole to a leaf along the better child (the
@@ -167,7 +184,10 @@ public:
 
     bool GetStart(State& s);
     bool IsGoal(const State& s);
-    void Expand(const State& s, SearchExpandContext<State>& context);
+    // A template, so that the search's own type comes in and its successors
+    // go straight onto its open list, not through a virtual call.
+    template <class Context>
+    void Expand(const State& s, Context& context);
     void SetEstimate(State& s) const;
     bool IsForward() const { return true; }
 
@@ -193,7 +213,10 @@ public:
 
     bool GetStart(State& s);
     bool IsGoal(const State& s);
-    void Expand(const State& s, SearchExpandContext<State>& context);
+    // Instantiated for the searches of both parameter classes and for the
+    // plain context.
+    template <class Context>
+    void Expand(const State& s, Context& context);
     void SetEstimate(State& s) const
     {
         const int64_t f = int64_t(MapCellDistance(s.column, s.row, m_goalColumn, m_goalRow)) * 10 + s.g;
@@ -213,6 +236,9 @@ public:
     void FillStepTimes(std::vector<int32_t>& straight, std::vector<int32_t>& diagonal);
 
 protected:
+    // The times of a straight and of a diagonal step into a cell;
+    // kImpassable straight where the search cannot enter.
+    void CostSteps(int column, int row, int32_t& straight, int32_t& diagonal) const;
     // The cell's speed after threat, covered mode and slowdown.
     CPodFloat GetCellSpeed(int column, int row) const;
     // Exposure-layer and control-layer indices of a terrain cell; -1 off the

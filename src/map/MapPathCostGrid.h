@@ -32,7 +32,12 @@ public:
     bool SetIfLower(int index, int32_t cost)
     {
         int32_t& stored = m_costs[size_t(index)];
-        if (stored == kUnreached || stored > cost) {
+        if (stored == kUnreached) {
+            stored = cost;
+            m_written.push_back(index);
+            return true;
+        }
+        if (stored > cost) {
             stored = cost;
             return true;
         }
@@ -66,4 +71,7 @@ private:
     int32_t m_columns = 0;
     int32_t m_rows = 0;
     std::vector<int32_t> m_costs;
+    // Every cell written since the last reset (a cell once per reset), so
+    // that a reset after a short search clears only what it wrote.
+    std::vector<int32_t> m_written;
 };
