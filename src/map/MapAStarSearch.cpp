@@ -57,7 +57,8 @@ MapDirectPathSearchParams::MapDirectPathSearchParams(MapTerrainTable& table, con
 
 bool MapDirectPathSearchParams::GetStart(State& s)
 {
-    m_table->GetPathCostGrid().Reset(m_table->GetColumns(), m_table->GetRows(), m_table->GetCellSize());
+    m_grid = &m_table->GetPathCostGrid();
+    m_grid->Reset(m_table->GetColumns(), m_table->GetRows(), m_table->GetCellSize());
     s.column = int16_t(m_startColumn);
     s.row = int16_t(m_startRow);
     s.g = 0;
@@ -81,7 +82,7 @@ bool MapDirectPathSearchParams::IsGoal(const State& s)
 template <class Context>
 void MapDirectPathSearchParams::Expand(const State& s, Context& context)
 {
-    MapPathCostGrid& grid = m_table->GetPathCostGrid();
+    MapPathCostGrid& grid = m_grid ? *m_grid : m_table->GetPathCostGrid();
     if (!grid.SetIfLower(s.column, s.row, s.g)) {
         return;
     }
@@ -161,7 +162,8 @@ MapAStarSearchParams::MapAStarSearchParams(MapTerrainTable& table, const MapRout
 bool MapAStarSearchParams::GetStart(State& s)
 {
     MapTerrainTable& table = *m_table;
-    table.GetPathCostGrid().Reset(table.GetColumns(), table.GetRows(), table.GetCellSize());
+    m_grid = &table.GetPathCostGrid();
+    m_grid->Reset(table.GetColumns(), table.GetRows(), table.GetCellSize());
     SelectCoverIndex();
     const int c = table.GetCellSize();
     const int goalColumn = m_endPoint.GetX() / c;
@@ -256,7 +258,7 @@ void MapAStarSearchParams::CostSteps(int column, int row, int32_t& straight, int
 template <class Context>
 void MapAStarSearchParams::Expand(const State& s, Context& context)
 {
-    MapPathCostGrid& grid = m_table->GetPathCostGrid();
+    MapPathCostGrid& grid = m_grid ? *m_grid : m_table->GetPathCostGrid();
     if (!grid.SetIfLower(s.column, s.row, s.g)) {
         return;
     }

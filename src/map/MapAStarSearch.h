@@ -193,6 +193,7 @@ public:
 
 private:
     MapTerrainTable* m_table;
+    MapPathCostGrid* m_grid = nullptr;  // the table's, from the start on
     MapMovementTable* m_movementTable;
     int32_t m_startColumn;
     int32_t m_startRow;
@@ -266,6 +267,7 @@ protected:
     int32_t m_startDistance = 0;
     int32_t m_coverIndex = 0;
     MapStepCostTable* m_stepCosts = nullptr;
+    MapPathCostGrid* m_grid = nullptr;  // the table's, from the start on
 };
 
 // The quickest way that touches no cell of the exclusion circles.

@@ -14,10 +14,8 @@ void MapPathCostGrid::Resize(int columns, int rows, int cellSize)
     m_rows = rows > 0 ? rows : 0;
     m_cellSize = cellSize;
     m_costs.assign(size_t(m_columns) * size_t(m_rows), kUnreached);
-    m_written.clear();
-    // A search's costs are never kUnreached, so each cell enters the list
-    // once per reset at most.
-    m_written.reserve(m_costs.size());
+    m_written.assign(m_costs.size() + 1, 0);
+    m_writtenCount = 0;
 }
 
 void MapPathCostGrid::Reset(int columns, int rows, int cellSize)
@@ -25,14 +23,14 @@ void MapPathCostGrid::Reset(int columns, int rows, int cellSize)
     Resize(columns, rows, cellSize);
     // Past an eighth of the grid one sweeping fill is quicker than the
     // scattered writes.
-    if (m_written.size() > m_costs.size() / 8) {
+    if (m_writtenCount > m_costs.size() / 8) {
         std::fill(m_costs.begin(), m_costs.end(), kUnreached);
     } else {
-        for (const int32_t index : m_written) {
-            m_costs[size_t(index)] = kUnreached;
+        for (size_t i = 0; i < m_writtenCount; ++i) {
+            m_costs[size_t(m_written[i])] = kUnreached;
         }
     }
-    m_written.clear();
+    m_writtenCount = 0;
 }
 
 namespace {

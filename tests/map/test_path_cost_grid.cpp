@@ -72,6 +72,7 @@ TEST(PathCostGridTest, SetIfLowerAndExcludedCells)
 // Bursts of writes of every size between resets, and now and then another
 // size, against a plain array: a reset after a few writes clears them one by
 // one, after many it sweeps the grid, and either way every cell is unreached.
+// Writes of kUnreached itself are refused, so no cell is counted twice.
 TEST(PathCostGridTest, ResetsClearEveryCellWrittenBefore)
 {
     std::mt19937 rng(31);
@@ -91,9 +92,12 @@ TEST(PathCostGridTest, ResetsClearEveryCellWrittenBefore)
         const int writes = rng() % 4 == 0 ? int(rng() % unsigned(cells * 2)) : int(rng() % unsigned(cells / 10 + 1));
         for (int i = 0; i < writes; ++i) {
             const int index = int(rng() % unsigned(cells));
-            const int32_t cost = rng() % 20 == 0 ? MapPathCostGrid::kExcluded : int32_t(rng() % 5000);
+            const unsigned pick = rng() % 20;
+            const int32_t cost = pick == 0 ? MapPathCostGrid::kExcluded
+                                           : (pick == 1 ? MapPathCostGrid::kUnreached : int32_t(rng() % 5000));
             int32_t& stored = model[size_t(index)];
-            const bool lower = stored == MapPathCostGrid::kUnreached || stored > cost;
+            const bool lower = cost != MapPathCostGrid::kUnreached &&
+                               (stored == MapPathCostGrid::kUnreached || stored > cost);
             if (lower) {
                 stored = cost;
             }
