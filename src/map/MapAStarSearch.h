@@ -30,13 +30,13 @@ class AStarSearch final : public SearchExpandContext<typename P::State> {
 public:
     using State = typename P::State;
 
-    explicit AStarSearch(const P& parameters) : m_parameters(parameters) { m_open.swap(SpareOpenList()); }
+    explicit AStarSearch(const P& parameters) : m_parameters(parameters) { m_open.Swap(SpareOpenList()); }
     virtual ~AStarSearch()
     {
-        std::vector<State>& spare = SpareOpenList();
-        if (m_open.capacity() > spare.capacity()) {
-            m_open.clear();
-            m_open.swap(spare);
+        OpenList& spare = SpareOpenList();
+        if (m_open.states.capacity() > spare.states.capacity()) {
+            m_open.Clear();
+            m_open.Swap(spare);
         }
     }
     AStarSearch(const AStarSearch&) = delete;
@@ -47,13 +47,13 @@ public:
     bool Search()
     {
         m_expansions = 0;
-        m_open.clear();
+        m_open.Clear();
         State s{};
         if (!m_parameters.GetStart(s)) {
             return false;
         }
         Push(s);
-        while (!m_open.empty()) {
+        while (!m_open.keys.empty()) {
             s = Pop();
             if (m_parameters.IsGoal(s)) {
                 return true;
@@ -70,50 +70,77 @@ public:
     P& GetParameters() { return m_parameters; }
 
 private:
-    // The largest open list of the searches before, lent to the next one so
-    // that a search does not grow its own from nothing.
-    static std::vector<State>& SpareOpenList()
-    {
-        thread_local std::vector<State> spare;
-        return spare;
-    }
-
     // The open list is a binary heap with the smallest f on top and no second
     // key. Insertion sifts up; removal moves the last state into the root's
     // place by first sinking the hole to a leaf along the better child (the
     // right one unless the left is strictly better) and then sifting the moved
     // state up. This fixes which of several equal-f states leaves first, so a
     // route is the same on every machine.
-    static bool Worse(const State& a, const State& b) { return a.f > b.f; }
+    //
+    // Each f is kept twice, in the state and in a list of its own beside the
+    // states: the sifts' comparisons wait on their loads one level after
+    // another, and a list of f alone is a third of the memory to wait on.
+    struct OpenList {
+        std::vector<decltype(State::f)> keys;
+        std::vector<State> states;
 
-    void SiftUp(size_t hole, size_t top, State value)
+        void Clear()
+        {
+            keys.clear();
+            states.clear();
+        }
+        void Swap(OpenList& other)
+        {
+            keys.swap(other.keys);
+            states.swap(other.states);
+        }
+        void Move(size_t to, size_t from)
+        {
+            keys[to] = keys[from];
+            states[to] = states[from];
+        }
+    };
+
+    // The largest open list of the searches before, lent to the next one so
+    // that a search does not grow its own from nothing.
+    static OpenList& SpareOpenList()
     {
-        while (hole > top) {
+        thread_local OpenList spare;
+        return spare;
+    }
+
+    void SiftUp(size_t hole, State value)
+    {
+        while (hole > 0) {
             const size_t parent = (hole - 1) / 2;
-            if (!Worse(m_open[parent], value)) {
+            if (!(m_open.keys[parent] > value.f)) {
                 break;
             }
-            m_open[hole] = m_open[parent];
+            m_open.Move(hole, parent);
             hole = parent;
         }
-        m_open[hole] = value;
+        m_open.keys[hole] = value.f;
+        m_open.states[hole] = value;
     }
 
     void Push(State state)
     {
-        m_open.push_back(state);
-        SiftUp(m_open.size() - 1, 0, state);
+        m_open.keys.push_back(state.f);
+        m_open.states.push_back(state);
+        SiftUp(m_open.keys.size() - 1, state);
     }
 
     State Pop()
     {
-        const State top = m_open.front();
-        const State value = m_open.back();
-        m_open.pop_back();
-        const size_t n = m_open.size();
+        const State top = m_open.states.front();
+        const State value = m_open.states.back();
+        m_open.keys.pop_back();
+        m_open.states.pop_back();
+        const size_t n = m_open.keys.size();
         if (n == 0) {
             return top;
         }
+        const auto* keys = m_open.keys.data();
         size_t hole = 0;
         size_t child = 0;
         while (child < (n - 1) / 2) {
@@ -121,21 +148,21 @@ private:
             // Which child moves up is a coin toss to the branch predictor: chosen
             // by arithmetic, so that no optimiser turns the choice into a branch
             // (splitting the paths to the copy below makes one at -O3).
-            child -= size_t(Worse(m_open[child], m_open[child - 1]));
-            m_open[hole] = m_open[child];
+            child -= size_t(keys[child] > keys[child - 1]);
+            m_open.Move(hole, child);
             hole = child;
         }
         if ((n & 1) == 0 && child == (n - 2) / 2) {
             child = 2 * (child + 1);
-            m_open[hole] = m_open[child - 1];
+            m_open.Move(hole, child - 1);
             hole = child - 1;
         }
-        SiftUp(hole, 0, value);
+        SiftUp(hole, value);
         return top;
     }
 
     P m_parameters;
-    std::vector<State> m_open;
+    OpenList m_open;
     int32_t m_expansions = 0;
 };
 
