@@ -123,7 +123,10 @@ private:
         m_open.states[hole] = value;
     }
 
-    void Push(State state)
+    // Inline into the expansion, where the state's fields are still in
+    // registers: passed on as a whole they would be stored one by one and
+    // read back at once, which waits on the stores.
+    [[gnu::always_inline]] void Push(State state)
     {
         m_open.keys.push_back(state.f);
         m_open.states.push_back(state);
