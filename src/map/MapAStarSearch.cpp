@@ -271,6 +271,8 @@ void MapAStarSearchParams::Expand(const State& s, Context& context)
     // Away from the edges every neighbour is in the table.
     const bool inside = s.column > 0 && s.row > 0 && s.column < columns - 1 && s.row < rows - 1;
     const int centre = s.column + s.row * columns;
+    // Unrolled, each neighbour's offsets are constants.
+#pragma GCC unroll 8
     for (const MapSearchNeighbour& n : kMapSearchNeighbours) {
         const int column = s.column + n.dc;
         const int row = s.row + n.dr;
