@@ -57,7 +57,8 @@ MapDirectPathSearchParams::MapDirectPathSearchParams(MapTerrainTable& table, con
 
 bool MapDirectPathSearchParams::GetStart(State& s)
 {
-    m_table->GetPathCostGrid().Reset(m_table->GetColumns(), m_table->GetRows(), m_table->GetCellSize());
+    m_grid = &m_table->GetPathCostGrid();
+    m_grid->Reset(m_table->GetColumns(), m_table->GetRows(), m_table->GetCellSize());
     s.column = int16_t(m_startColumn);
     s.row = int16_t(m_startRow);
     s.g = 0;
@@ -78,9 +79,10 @@ bool MapDirectPathSearchParams::IsGoal(const State& s)
     return false;
 }
 
-void MapDirectPathSearchParams::Expand(const State& s, SearchExpandContext<State>& context)
+template <class Context>
+void MapDirectPathSearchParams::Expand(const State& s, Context& context)
 {
-    MapPathCostGrid& grid = m_table->GetPathCostGrid();
+    MapPathCostGrid& grid = m_grid ? *m_grid : m_table->GetPathCostGrid();
     if (!grid.SetIfLower(s.column, s.row, s.g)) {
         return;
     }
@@ -160,7 +162,8 @@ MapAStarSearchParams::MapAStarSearchParams(MapTerrainTable& table, const MapRout
 bool MapAStarSearchParams::GetStart(State& s)
 {
     MapTerrainTable& table = *m_table;
-    table.GetPathCostGrid().Reset(table.GetColumns(), table.GetRows(), table.GetCellSize());
+    m_grid = &table.GetPathCostGrid();
+    m_grid->Reset(table.GetColumns(), table.GetRows(), table.GetCellSize());
     SelectCoverIndex();
     const int c = table.GetCellSize();
     const int goalColumn = m_endPoint.GetX() / c;
@@ -241,9 +244,21 @@ void MapAStarSearchParams::PrepareStepCosts()
     m_stepCosts->Prepare(m_table->GetCellCount(), key, shareable);
 }
 
-void MapAStarSearchParams::Expand(const State& s, SearchExpandContext<State>& context)
+void MapAStarSearchParams::CostSteps(int column, int row, int32_t& straight, int32_t& diagonal) const
 {
-    MapPathCostGrid& grid = m_table->GetPathCostGrid();
+    if (m_movement && m_movement->IsPassable(column, row)) {
+        const CPodFloat q = GetCellSpeed(column, row);
+        straight = GetStepTime(q, 10);
+        diagonal = GetStepTime(q, 15);
+    } else {
+        straight = MapStepCostTable::kImpassable;
+    }
+}
+
+template <class Context>
+void MapAStarSearchParams::Expand(const State& s, Context& context)
+{
+    MapPathCostGrid& grid = m_grid ? *m_grid : m_table->GetPathCostGrid();
     if (!grid.SetIfLower(s.column, s.row, s.g)) {
         return;
     }
@@ -252,22 +267,22 @@ void MapAStarSearchParams::Expand(const State& s, SearchExpandContext<State>& co
     }
     MapStepCostTable& stepCosts = *m_stepCosts;
     const int columns = m_table->GetColumns();
+    const int rows = m_table->GetRows();
+    // Away from the edges every neighbour is in the table.
+    const bool inside = s.column > 0 && s.row > 0 && s.column < columns - 1 && s.row < rows - 1;
+    const int centre = s.column + s.row * columns;
+    // Unrolled, each neighbour's offsets are constants.
+#pragma GCC unroll 8
     for (const MapSearchNeighbour& n : kMapSearchNeighbours) {
         const int column = s.column + n.dc;
         const int row = s.row + n.dr;
-        if (!m_table->IsCellInTable(column, row)) {
+        if (!inside && !m_table->IsCellInTable(column, row)) {
             continue;
         }
-        const int index = column + row * columns;
+        const int index = centre + n.dc + n.dr * columns;
         MapStepCostTable::Entry& entry = stepCosts.At(index);
         if (!stepCosts.IsFilled(entry)) {
-            if (m_movement && m_movement->IsPassable(column, row)) {
-                const CPodFloat q = GetCellSpeed(column, row);
-                entry.straight = GetStepTime(q, 10);
-                entry.diagonal = GetStepTime(q, 15);
-            } else {
-                entry.straight = MapStepCostTable::kImpassable;
-            }
+            CostSteps(column, row, entry.straight, entry.diagonal);
             stepCosts.MarkFilled(entry);
         }
         if (entry.straight == MapStepCostTable::kImpassable) {
@@ -398,3 +413,11 @@ bool MapExclusionSearch::GetStart(State& s)
     }
     return true;
 }
+
+// ---------------------------------------------------------------- instances
+
+template void MapDirectPathSearchParams::Expand(const State&, AStarSearch<MapDirectPathSearchParams>&);
+template void MapDirectPathSearchParams::Expand(const State&, SearchExpandContext<State>&);
+template void MapAStarSearchParams::Expand(const State&, AStarSearch<MapAStarSearchParams>&);
+template void MapAStarSearchParams::Expand(const State&, AStarSearch<MapExclusionSearch>&);
+template void MapAStarSearchParams::Expand(const State&, SearchExpandContext<State>&);

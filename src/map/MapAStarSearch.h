@@ -30,21 +30,30 @@ class AStarSearch final : public SearchExpandContext<typename P::State> {
 public:
     using State = typename P::State;
 
-    explicit AStarSearch(const P& parameters) : m_parameters(parameters) {}
-    virtual ~AStarSearch() = default;
+    explicit AStarSearch(const P& parameters) : m_parameters(parameters) { m_open.Swap(SpareOpenList()); }
+    virtual ~AStarSearch()
+    {
+        OpenList& spare = SpareOpenList();
+        if (m_open.states.capacity() > spare.states.capacity()) {
+            m_open.Clear();
+            m_open.Swap(spare);
+        }
+    }
+    AStarSearch(const AStarSearch&) = delete;
+    AStarSearch& operator=(const AStarSearch&) = delete;
 
     // True when a state at the goal left the open list. No limit on the
     // number of expansions: callers test connectivity first.
     bool Search()
     {
         m_expansions = 0;
-        m_open.clear();
+        m_open.Clear();
         State s{};
         if (!m_parameters.GetStart(s)) {
             return false;
         }
         Push(s);
-        while (!m_open.empty()) {
+        while (!m_open.keys.empty()) {
             s = Pop();
             if (m_parameters.IsGoal(s)) {
                 return true;
@@ -67,36 +76,74 @@ private:
     // right one unless the left is strictly better) and then sifting the moved
     // state up. This fixes which of several equal-f states leaves first, so a
     // route is the same on every machine.
-    static bool Worse(const State& a, const State& b) { return a.f > b.f; }
+    //
+    // Each f is kept twice, in the state and in a list of its own beside the
+    // states: the sifts' comparisons wait on their loads one level after
+    // another, and a list of f alone is a third of the memory to wait on.
+    struct OpenList {
+        std::vector<decltype(State::f)> keys;
+        std::vector<State> states;
 
-    void SiftUp(size_t hole, size_t top, State value)
-    {
-        while (hole > top) {
-            const size_t parent = (hole - 1) / 2;
-            if (!Worse(m_open[parent], value)) {
-                break;
-            }
-            m_open[hole] = m_open[parent];
-            hole = parent;
+        void Clear()
+        {
+            keys.clear();
+            states.clear();
         }
-        m_open[hole] = value;
+        void Swap(OpenList& other)
+        {
+            keys.swap(other.keys);
+            states.swap(other.states);
+        }
+        void Move(size_t to, size_t from)
+        {
+            keys[to] = keys[from];
+            states[to] = states[from];
+        }
+    };
+
+    // The largest open list of the searches before, lent to the next one so
+    // that a search does not grow its own from nothing.
+    static OpenList& SpareOpenList()
+    {
+        thread_local OpenList spare;
+        return spare;
     }
 
-    void Push(State state)
+    void SiftUp(size_t hole, State value)
     {
-        m_open.push_back(state);
-        SiftUp(m_open.size() - 1, 0, state);
+        while (hole > 0) {
+            const size_t parent = (hole - 1) / 2;
+            if (!(m_open.keys[parent] > value.f)) {
+                break;
+            }
+            m_open.Move(hole, parent);
+            hole = parent;
+        }
+        m_open.keys[hole] = value.f;
+        m_open.states[hole] = value;
+    }
+
+    // Inline into the expansion, where the state's fields are still in
+    // registers: passed on as a whole they would be stored one by one and
+    // read back at once, which waits on the stores.
+    [[gnu::always_inline]] void Push(State state)
+    {
+        m_open.keys.push_back(state.f);
+        m_open.states.push_back(state);
+        SiftUp(m_open.keys.size() - 1, state);
     }
 
     State Pop()
     {
-        const State top = m_open.front();
-        const State value = m_open.back();
-        m_open.pop_back();
-        const size_t n = m_open.size();
+        const State top = m_open.states.front();
+        const State value = m_open.states.back();
+        m_open.keys.pop_back();
+        m_open.states.pop_back();
+        const size_t n = m_open.keys.size();
         if (n == 0) {
             return top;
         }
+        const auto* keys = m_open.keys.data();
         size_t hole = 0;
         size_t child = 0;
         while (child < (n - 1) / 2) {
@@ -104,21 +151,21 @@ private:
             // Which child moves up is a coin toss to the branch predictor: chosen
             // by arithmetic, so that no optimiser turns the choice into a branch
             // (splitting the paths to the copy below makes one at -O3).
-            child -= size_t(Worse(m_open[child], m_open[child - 1]));
-            m_open[hole] = m_open[child];
+            child -= size_t(keys[child] > keys[child - 1]);
+            m_open.Move(hole, child);
             hole = child;
         }
         if ((n & 1) == 0 && child == (n - 2) / 2) {
             child = 2 * (child + 1);
-            m_open[hole] = m_open[child - 1];
+            m_open.Move(hole, child - 1);
             hole = child - 1;
         }
-        SiftUp(hole, 0, value);
+        SiftUp(hole, value);
         return top;
     }
 
     P m_parameters;
-    std::vector<State> m_open;
+    OpenList m_open;
     int32_t m_expansions = 0;
 };
 
@@ -167,12 +214,16 @@ public:
 
     bool GetStart(State& s);
     bool IsGoal(const State& s);
-    void Expand(const State& s, SearchExpandContext<State>& context);
+    // A template, so that the search's own type comes in and its successors
+    // go straight onto its open list, not through a virtual call.
+    template <class Context>
+    void Expand(const State& s, Context& context);
     void SetEstimate(State& s) const;
     bool IsForward() const { return true; }
 
 private:
     MapTerrainTable* m_table;
+    MapPathCostGrid* m_grid = nullptr;  // the table's, from the start on
     MapMovementTable* m_movementTable;
     int32_t m_startColumn;
     int32_t m_startRow;
@@ -193,7 +244,10 @@ public:
 
     bool GetStart(State& s);
     bool IsGoal(const State& s);
-    void Expand(const State& s, SearchExpandContext<State>& context);
+    // Instantiated for the searches of both parameter classes and for the
+    // plain context.
+    template <class Context>
+    void Expand(const State& s, Context& context);
     void SetEstimate(State& s) const
     {
         const int64_t f = int64_t(MapCellDistance(s.column, s.row, m_goalColumn, m_goalRow)) * 10 + s.g;
@@ -213,6 +267,9 @@ public:
     void FillStepTimes(std::vector<int32_t>& straight, std::vector<int32_t>& diagonal);
 
 protected:
+    // The times of a straight and of a diagonal step into a cell;
+    // kImpassable straight where the search cannot enter.
+    void CostSteps(int column, int row, int32_t& straight, int32_t& diagonal) const;
     // The cell's speed after threat, covered mode and slowdown.
     CPodFloat GetCellSpeed(int column, int row) const;
     // Exposure-layer and control-layer indices of a terrain cell; -1 off the
@@ -240,6 +297,7 @@ protected:
     int32_t m_startDistance = 0;
     int32_t m_coverIndex = 0;
     MapStepCostTable* m_stepCosts = nullptr;
+    MapPathCostGrid* m_grid = nullptr;  // the table's, from the start on
 };
 
 // The quickest way that touches no cell of the exclusion circles.

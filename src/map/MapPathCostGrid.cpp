@@ -14,12 +14,23 @@ void MapPathCostGrid::Resize(int columns, int rows, int cellSize)
     m_rows = rows > 0 ? rows : 0;
     m_cellSize = cellSize;
     m_costs.assign(size_t(m_columns) * size_t(m_rows), kUnreached);
+    m_written.assign(m_costs.size() + 1, 0);
+    m_writtenCount = 0;
 }
 
 void MapPathCostGrid::Reset(int columns, int rows, int cellSize)
 {
     Resize(columns, rows, cellSize);
-    std::fill(m_costs.begin(), m_costs.end(), kUnreached);
+    // Past an eighth of the grid one sweeping fill is quicker than the
+    // scattered writes.
+    if (m_writtenCount > m_costs.size() / 8) {
+        std::fill(m_costs.begin(), m_costs.end(), kUnreached);
+    } else {
+        for (size_t i = 0; i < m_writtenCount; ++i) {
+            m_costs[size_t(m_written[i])] = kUnreached;
+        }
+    }
+    m_writtenCount = 0;
 }
 
 namespace {

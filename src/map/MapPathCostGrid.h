@@ -27,16 +27,22 @@ public:
     void Reset(int columns, int rows, int cellSize);
 
     // Writes when the stored cost is unreached or higher. An excluded cell
-    // (-2) is lower than every search cost and so never taken.
+    // (-2) is lower than every search cost and so never taken. Only a reset
+    // makes a reached cell unreached again: kUnreached is never written.
     bool SetIfLower(int column, int row, int32_t cost) { return SetIfLower(column + row * m_columns, cost); }
     bool SetIfLower(int index, int32_t cost)
     {
         int32_t& stored = m_costs[size_t(index)];
-        if (stored == kUnreached || stored > cost) {
-            stored = cost;
-            return true;
+        const int32_t before = stored;
+        if (cost == kUnreached || (before != kUnreached && before <= cost)) {
+            return false;
         }
-        return false;
+        stored = cost;
+        // Written always, counted only for a cell reached for the first time
+        // since the reset: each cell once, and no branch.
+        m_written[m_writtenCount] = index;
+        m_writtenCount += size_t(before == kUnreached);
+        return true;
     }
     int32_t GetCost(int column, int row) const { return m_costs[size_t(column + row * m_columns)]; }
     int32_t GetCost(int index) const { return m_costs[size_t(index)]; }
@@ -66,4 +72,9 @@ private:
     int32_t m_columns = 0;
     int32_t m_rows = 0;
     std::vector<int32_t> m_costs;
+    // The first m_writtenCount entries are the cells reached since the last
+    // reset, each once, so that a reset after a short search clears only
+    // those. One entry more than the grid has cells.
+    std::vector<int32_t> m_written = std::vector<int32_t>(1);
+    size_t m_writtenCount = 0;
 };

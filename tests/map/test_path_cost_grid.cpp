@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace maptest;
 
 namespace {
@@ -65,6 +67,56 @@ TEST(PathCostGridTest, SetIfLowerAndExcludedCells)
     EXPECT_EQ(grid.GetRows(), 3);
     EXPECT_EQ(grid.GetCellSize(), 200);
     EXPECT_EQ(grid.GetCost(4, 2), MapPathCostGrid::kUnreached);
+}
+
+// Bursts of writes of every size between resets, and now and then another
+// size, against a plain array: a reset after a few writes clears them one by
+// one, after many it sweeps the grid, and either way every cell is unreached.
+// Writes of kUnreached itself are refused, so no cell is counted twice.
+TEST(PathCostGridTest, ResetsClearEveryCellWrittenBefore)
+{
+    std::mt19937 rng(31);
+    MapPathCostGrid grid;
+    std::vector<int32_t> model;
+    int columns = 0;
+    int rows = 0;
+    auto reset = [&](int c, int r) {
+        columns = c;
+        rows = r;
+        grid.Reset(columns, rows, 100);
+        model.assign(size_t(columns * rows), MapPathCostGrid::kUnreached);
+    };
+    reset(23, 17);
+    for (int round = 0; round < 300; ++round) {
+        const int cells = columns * rows;
+        const int writes = rng() % 4 == 0 ? int(rng() % unsigned(cells * 2)) : int(rng() % unsigned(cells / 10 + 1));
+        for (int i = 0; i < writes; ++i) {
+            const int index = int(rng() % unsigned(cells));
+            const unsigned pick = rng() % 20;
+            const int32_t cost = pick == 0 ? MapPathCostGrid::kExcluded
+                                           : (pick == 1 ? MapPathCostGrid::kUnreached : int32_t(rng() % 5000));
+            int32_t& stored = model[size_t(index)];
+            const bool lower = cost != MapPathCostGrid::kUnreached &&
+                               (stored == MapPathCostGrid::kUnreached || stored > cost);
+            if (lower) {
+                stored = cost;
+            }
+            ASSERT_EQ(grid.SetIfLower(index, cost), lower);
+        }
+        for (int i = 0; i < cells; ++i) {
+            ASSERT_EQ(grid.GetCost(i), model[size_t(i)]);
+        }
+        // The same size keeps the costs until the reset.
+        grid.Resize(columns, rows, 100);
+        if (rng() % 10 == 0) {
+            reset(int(5 + rng() % 30), int(5 + rng() % 30));
+        } else {
+            reset(columns, rows);
+        }
+        for (int i = 0; i < columns * rows; ++i) {
+            ASSERT_EQ(grid.GetCost(i), MapPathCostGrid::kUnreached) << "round " << round << " cell " << i;
+        }
+    }
 }
 
 TEST_F(TraceTest, VerticalNeighbourWinsATie)
