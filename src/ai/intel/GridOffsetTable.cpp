@@ -255,6 +255,7 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         if (p != 0 || a != 0 || w != 0)
             adds.push_back(FireCoverAdd{index, {p, a, w}});
     };
+    // Only the values moved: the same views take the new values.
     if (SameGround(memo.inputs, inputs) &&
         std::none_of(memo.views.begin(), memo.views.end(), unjudgedNeeded)) {
         memo.inputs = FireCoverInputs{};
@@ -281,7 +282,6 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     // the walk back towards it without an end.
     const int32_t footprint = std::max(0, (radius + g / 2 - 1) / g);
     const int32_t snapped = footprint * g;
-
 
     m_entries[0].height = h0;
     m_entries[0].obstruction = CPodFloat();

@@ -107,9 +107,9 @@ private:
     // The cells and amounts of a unit's last pass into each of the two sets of
     // layers, replayed in the same order while its inputs hold: most units
     // neither move nor change from one minute's pictures to the next.
-    // A cell the last full pass reached beyond the unit's own, in pass order:
-    // band -1 for the footprint, else the view's factor; one left unjudged for
-    // want of any value at its band needs a full pass once the unit has one.
+    // A cell the last full pass reached, in pass order: band -1 for the
+    // footprint, else the view's factor; one left unjudged for want of any
+    // value at its band needs a full pass once the unit has one.
     struct FireCoverView {
         int32_t index;
         int32_t band;
