@@ -238,17 +238,15 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         }
         return;
     }
-    // A pass left unfinished leaves no memo behind.
-    memo.inputs = FireCoverInputs{};
-    memo.adds.clear();
-
-    const GridLoc own(location);
-    const int32_t h0 = table->GetHeight(location) + 2;
-    // Never below the own cell: a damaged file's negative extents would leave
-    // the walk back towards it without an end.
-    const int32_t footprint = std::max(0, (radius + g / 2 - 1) / g);
-    const int32_t snapped = footprint * g;
-
+    auto nonNegative = [](int16_t v) { return uint32_t(std::max<int>(0, v)); };
+    auto spreadBy = [](int16_t value, CPodFloat factor) -> uint32_t {
+        if (value <= 0)
+            return 0;
+        return uint32_t(std::max(1, CPodFloatToInt(ScaledValue(value, factor))));
+    };
+    auto unjudgedNeeded = [&](const FireCoverView& view) {
+        return !view.judged && (aper[view.band] > 0 || aarm[view.band] > 0 || armour > 0);
+    };
     std::vector<FireCoverAdd>& adds = memo.adds;
     auto add = [&](int32_t index, uint32_t p, uint32_t a, uint32_t w) {
         ScenSideIntel::AddToCell(aperLayer, index, p);
@@ -257,12 +255,40 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         if (p != 0 || a != 0 || w != 0)
             adds.push_back(FireCoverAdd{index, {p, a, w}});
     };
-    auto nonNegative = [](int16_t v) { return uint32_t(std::max<int>(0, v)); };
+    // Only the values moved: the same views take the new values.
+    if (SameGround(memo.inputs, inputs) &&
+        std::none_of(memo.views.begin(), memo.views.end(), unjudgedNeeded)) {
+        memo.inputs = FireCoverInputs{};
+        adds.clear();
+        for (const FireCoverView& view : memo.views) {
+            if (view.band < 0)
+                add(view.index, nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
+            else if (view.judged)
+                add(view.index, spreadBy(aper[view.band], view.factor), spreadBy(aarm[view.band], view.factor),
+                    spreadBy(armour, view.factor));
+        }
+        memo.inputs = inputs;
+        return;
+    }
+    // A pass left unfinished leaves no memo behind.
+    memo.inputs = FireCoverInputs{};
+    adds.clear();
+    std::vector<FireCoverView>& views = memo.views;
+    views.clear();
+
+    const GridLoc own(location);
+    const int32_t h0 = table->GetHeight(location) + 2;
+    // Never below the own cell: a damaged file's negative extents would leave
+    // the walk back towards it without an end.
+    const int32_t footprint = std::max(0, (radius + g / 2 - 1) / g);
+    const int32_t snapped = footprint * g;
 
     m_entries[0].height = h0;
     m_entries[0].obstruction = CPodFloat();
-    if (IsInsideGrid(intel, own))
+    if (IsInsideGrid(intel, own)) {
+        views.push_back(FireCoverView{intel.GetCellIndex(own), -1, CPodFloat(), true});
         add(intel.GetCellIndex(own), nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
+    }
 
     // Without any visibility nothing is seen beyond the footprint.
     const bool spreads = range >= 1 && t > 0;
@@ -297,6 +323,7 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
             e.height = h0;
             e.obstruction = CPodFloat();
             m_ready[i] = 1;
+            views.push_back(FireCoverView{index, -1, CPodFloat(), true});
             add(index, nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
             continue;
         }
@@ -307,8 +334,10 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
             continue;
         // Nothing to add at this range: the view need not be judged.
         const int band = EstabForce::GetRangeBand(reach);
-        if (aper[band] <= 0 && aarm[band] <= 0 && armour <= 0)
+        if (aper[band] <= 0 && aarm[band] <= 0 && armour <= 0) {
+            views.push_back(FireCoverView{index, band, CPodFloat(), false});
             continue;
+        }
         const int32_t ht = prepare(i).height;
         CPodFloat v(1);
         const CPodFloat slope = CPodFloat(ht - h0) / CPodFloat(g / 2 + e.distance);
@@ -333,12 +362,15 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         const CPodFloat heightFactor = GetHeightFactor(h0 - ht);
         const CPodFloat terrain = table->GetGridCoverFactor(target);
         const CPodFloat factor = sight * heightFactor * terrain;
-        auto spread = [&factor](int16_t value) -> uint32_t {
-            if (value <= 0)
-                return 0;
-            return uint32_t(std::max(1, CPodFloatToInt(ScaledValue(value, factor))));
-        };
-        add(index, spread(aper[band]), spread(aarm[band]), spread(armour));
+        views.push_back(FireCoverView{index, band, factor, true});
+        add(index, spreadBy(aper[band], factor), spreadBy(aarm[band], factor), spreadBy(armour, factor));
     }
     memo.inputs = inputs;
+}
+
+bool GridOffsetTable::SameGround(const FireCoverInputs& a, const FireCoverInputs& b)
+{
+    FireCoverInputs ground = a;
+    ground.values = b.values;
+    return ground == b;
 }

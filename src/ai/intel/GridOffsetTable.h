@@ -107,10 +107,24 @@ private:
     // The cells and amounts of a unit's last pass into each of the two sets of
     // layers, replayed in the same order while its inputs hold: most units
     // neither move nor change from one minute's pictures to the next.
+    // A cell the last full pass reached, in pass order: band -1 for the
+    // footprint, else the view's factor; one left unjudged for want of any
+    // value at its band needs a full pass once the unit has one.
+    struct FireCoverView {
+        int32_t index;
+        int32_t band;
+        CPodFloat factor;
+        bool judged;
+    };
+    // The views hang on the ground, the unit's place, radius and the range
+    // alone (every input but the values), so a unit whose values alone change
+    // (its condition, say) spreads them over the views of its last pass.
     struct FireCoverMemo {
         FireCoverInputs inputs;
         std::vector<FireCoverAdd> adds;
+        std::vector<FireCoverView> views;
     };
+    static bool SameGround(const FireCoverInputs& a, const FireCoverInputs& b);
     std::unordered_map<const ScenBaseForce*, std::array<FireCoverMemo, 2>> m_memos;
     uint64_t m_entriesVersion = 0;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "ai/intel/GridOffsetTable.h"
@@ -383,3 +384,70 @@ TEST_F(FireCover, RepeatedPassesSpreadWhatAFirstPassSpreads)
         EXPECT_EQ(replayed, layers());
     }
 }
+
+namespace {
+
+// A random run of changes, some that every pass reads (place, extent, values
+// through the condition, rout, strength and type, the ground) and some that it
+// does not (facing, speed): after each, a table that has spread the units
+// before spreads what a table spreading them for the first time spreads.
+TEST_F(FireCover, RandomChangesSpreadWhatAFirstPassSpreads)
+{
+    ScenRealForce* unit = Unit(P(4650, 4650), 300);
+    ScenRealForce* other = Unit(P(3000, 5000), 150);
+    ScenRealForce* units[2] = {unit, other};
+    EstabForce* const types[3] = {estab.alliedInfantry, estab.alliedAntiTank, estab.alliedArmour};
+    const P places[4] = {P(4650, 4650), P(4700, 4650), P(1200, 8800), P(150, 150)};
+    const auto layers = [&] {
+        std::vector<std::vector<uint16_t>> all;
+        for (int layer = 0; layer < 3; ++layer) {
+            all.push_back(Layer(ScenSideIntel::kFriendlyAPerCover + layer));
+            all.push_back(Layer(ScenSideIntel::kEnemyAPerCover + layer));
+        }
+        return all;
+    };
+    std::mt19937 random(20261231);
+    const auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    for (int round = 0; round < 120; ++round) {
+        ScenRealForce* u = units[pick(2)];
+        const int change = pick(10);
+        SCOPED_TRACE(::testing::Message() << "round " << round << " change " << change);
+        switch (change) {
+        case 0: u->SetLocation(places[pick(4)]); break;
+        case 1:
+            u->SetUnitFrontage(300 * pick(4));
+            u->SetUnitDepth(300 * pick(4));
+            break;
+        case 2: u->SetCohesion(CPodFloat::FromRaw(pick(4097))); break;
+        case 3: u->SetFatigue(CPodFloat::FromRaw(pick(4097))); break;
+        case 4: u->SetRoutStatus(pick(5)); break;
+        case 5: u->SetPersonnel(std::max(1, u->GetPersonnel() * (1 + pick(4)) / 3)); break;
+        case 6: u->SetEstab(types[pick(3)]); break;
+        case 7: u->SetFacing(CPodFloat(pick(360))); break;
+        case 8: u->SetSpeed(CPodFloat(pick(30))); break;
+        default:
+            if (pick(4) == 0) {
+                map->Rect(35 + pick(5), 300 * pick(30), 0, 300 * pick(30), 9000);
+                map->Build();
+                scentest::AttachMap(builder.Root(), *map);
+            }
+            break;
+        }
+        intel->Clear();
+        for (ScenRealForce* v : {unit, other, unit}) {
+            table.AddFriendlyFireCover(map->GetMap(), *intel, *v);
+            table.AddEnemyFireCover(map->GetMap(), *intel, *v);
+        }
+        const auto kept = layers();
+        intel->Clear();
+        GridOffsetTable first;
+        first.Build(300, 3000);
+        for (ScenRealForce* v : {unit, other, unit}) {
+            first.AddFriendlyFireCover(map->GetMap(), *intel, *v);
+            first.AddEnemyFireCover(map->GetMap(), *intel, *v);
+        }
+        ASSERT_EQ(kept, layers());
+    }
+}
+
+} // namespace
