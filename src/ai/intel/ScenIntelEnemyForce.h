@@ -135,8 +135,9 @@ private:
     // n x level truncated, at least 1; 0 when either is 0.
     static int32_t Estimate(int32_t n, CPodFloat level);
 
+    // What every sighting pass reads of each contact, side by side, so that
+    // it spans as few cache lines as it can: the pass visits thousands.
     CPodIDPtr<ScenRealForce> m_realForce;
-    CPodIDPtr<ScenSide> m_side;
     bool m_identified = false;
     int32_t m_apparentTaskType = 13;
     CPodFloat m_confidence;
@@ -144,5 +145,6 @@ private:
     ZRDateTime m_lastSeen{0};
     ZRDuration m_holdTime;
     ZRPoint<int32_t> m_knownLocation = ZRPoint<int32_t>::Null();
+    CPodIDPtr<ScenSide> m_side;
     mutable std::string m_nameText;
 };
