@@ -324,6 +324,27 @@ void BM_ScaledDemoFirstHourBySize(benchmark::State& state)
 BENCHMARK(BM_ScaledDemoFirstHourBySize)
     ->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// The opening alone (the game start with its first allocation of units to
+// tasks), which the first-hour figures above leave out of their timing.
+void BM_ScaledDemoOpeningBySize(benchmark::State& state)
+{
+    const ScaledDemo& demo = DemoOf(int(state.range(0)));
+    if (!demo.IsReady()) {
+        state.SkipWithError("the demo's source, map and establishment are built by the content target");
+        return;
+    }
+    int units = 0;
+    for (auto _ : state) {
+        std::unique_ptr<scentest::OpenedGame> game = demo.Open();
+        state.PauseTiming();
+        units = CountGameUnits(*game);
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["units"] = units;
+}
+BENCHMARK(BM_ScaledDemoOpeningBySize)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -450,7 +450,39 @@ bool ScenFTTAllocationRequirement::SelectedUnitHas(const GameAnimForceData& reco
     return has;
 }
 
-CPodFloat ScenFTTAllocationRequirement::Score(const ScenBaseForce* force) const
+namespace {
+
+int32_t AssignedTotal(const ScenAllocationRequirement::ResourceList& assigned, int32_t type)
+{
+    int32_t total = 0;
+    for (const CPtr<ScenAllocationResource>& r : assigned) {
+        const ScenRealForce* unit = r->GetForce();
+        if (!unit)
+            continue;
+        if (type == 1)
+            total += r->GetCategory() == kCategoryLine ? 1 : 0;
+        else
+            total += FigureOf(unit, type);
+    }
+    return total;
+}
+
+} // namespace
+
+ScenFTTAllocationRequirement::CountedTotals ScenFTTAllocationRequirement::ComputeCountedTotals() const
+{
+    CountedTotals totals{};
+    std::array<bool, kCriterionTypes + 1> done{};
+    for (const AllocationCriterion& c : m_criteria) {
+        if ((c.flag != 1 && c.flag != 2) || !IsCounted(c.type) || done[c.type])
+            continue;
+        done[c.type] = true;
+        totals[c.type] = AssignedTotal(m_assigned, c.type);
+    }
+    return totals;
+}
+
+CPodFloat ScenFTTAllocationRequirement::Score(const ScenBaseForce* force, const CountedTotals* totals) const
 {
     CPodFloat score;
     for (const AllocationCriterion& c : m_criteria) {
@@ -461,16 +493,7 @@ CPodFloat ScenFTTAllocationRequirement::Score(const ScenBaseForce* force) const
         score += WeightOf(c.type);
         if (!IsCounted(c.type))
             continue;
-        int32_t current = 0;
-        for (const CPtr<ScenAllocationResource>& r : m_assigned) {
-            const ScenRealForce* unit = r->GetForce();
-            if (!unit)
-                continue;
-            if (c.type == 1)
-                current += r->GetCategory() == kCategoryLine ? 1 : 0;
-            else
-                current += FigureOf(unit, c.type);
-        }
+        const int32_t current = totals ? (*totals)[c.type] : AssignedTotal(m_assigned, c.type);
         const int32_t added = FigureOf(force, c.type);
         const bool overMaximum = c.maximum != 0 && c.maximum < current + added;
         if (c.minimum != 0 && current < c.minimum && !overMaximum)

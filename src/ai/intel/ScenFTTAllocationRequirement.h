@@ -2,6 +2,7 @@
 // One task inside a forces-to-tasks allocation: which kinds of unit the task
 // refuses, prefers or insists on (its criteria), how much combat power it needs,
 // where it lies, and which of the units given to it are surplus.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -95,7 +96,15 @@ public:
 
     // ------------------------------------------------------ candidate queries
     bool IsEligible(const ScenBaseForce* force) const;
-    CPodFloat Score(const ScenBaseForce* force) const;
+    // The allocated total of each counted criterion type (by type), which every
+    // score reads. Inputs: the assigned list, each assigned resource's category
+    // and its unit's figures (establishment, strength, AFV and gun levels,
+    // bridges). A caller may keep one only while none of them changes.
+    using CountedTotals = std::array<int32_t, kCriterionTypes + 1>;
+    CountedTotals ComputeCountedTotals() const;
+    CPodFloat Score(const ScenBaseForce* force) const { return Score(force, nullptr); }
+    // With totals null each counted total is summed afresh.
+    CPodFloat Score(const ScenBaseForce* force, const CountedTotals* totals) const;
     bool MatchesCriterion(const ScenBaseForce* force, const AllocationCriterion& criterion) const;
     bool IsSurplusToCriteria(const ScenBaseForce* force) const;
     int CountMatches(const AllocationCriterion& criterion) const;

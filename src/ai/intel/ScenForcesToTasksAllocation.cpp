@@ -405,19 +405,28 @@ void ScenForcesToTasksAllocation::UpdateAfterChange(ScenAllocationResource* x)
         return y == x || (parent && y->GetForce() == parent) || y->GetParent() == parent ||
                (unit && y->GetParent() == unit);
     };
+    // Rescoring changes only values and the order of suitabilities, never an
+    // assignment or a unit, so the totals hold for the whole pass.
+    PassTotals totals;
     const ResourceList unassigned = m_unassigned;
     for (const CPtr<ScenAllocationResource>& y : unassigned)
         if (related(y))
-            RescoreFamily(y);
+            RescoreFamily(y, totals);
     for (const CPtr<ScenAllocationRequirement>& q : m_requirements) {
         const ScenAllocationRequirement::ResourceList assigned = q->GetAssigned();
         for (const CPtr<ScenAllocationResource>& y : assigned)
             if (related(y))
-                RescoreFamily(y);
+                RescoreFamily(y, totals);
     }
 }
 
 void ScenForcesToTasksAllocation::RescoreFamily(ScenAllocationResource* y)
+{
+    PassTotals totals;
+    RescoreFamily(y, totals);
+}
+
+void ScenForcesToTasksAllocation::RescoreFamily(ScenAllocationResource* y, PassTotals& totals)
 {
     const ScenRealForce* unit = y->GetForce();
     const ScenRealForce* parent = y->GetParent();
@@ -428,7 +437,10 @@ void ScenForcesToTasksAllocation::RescoreFamily(ScenAllocationResource* y)
             continue;
         auto* s = static_cast<ScenFTTSuitability*>(sp.Get());
         ScenFTTAllocationRequirement* r = s->GetFTTRequirement();
-        const CPodFloat c = r->Score(unit);
+        auto found = totals.find(r);
+        if (found == totals.end())
+            found = totals.emplace(r, r->ComputeCountedTotals()).first;
+        const CPodFloat c = r->Score(unit, &found->second);
         const CPodFloat siblings = Min(CPodFloat(0.3), CPodFloat(r->CountAssignedSiblings(y)) / 10);
         CPodFloat p;
         if (parent && r->FindAssignedResource(parent))

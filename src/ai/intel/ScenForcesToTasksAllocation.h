@@ -4,9 +4,11 @@
 // that says how near, how timely, how well dug in, how fitting and how close to
 // its own formation the unit would be.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "ai/intel/ScenAllocation.h"
+#include "ai/intel/ScenFTTAllocationRequirement.h"
 #include "foundation/base/ZRGeometry.h"
 
 class ScenFTTAllocationRequirement;
@@ -109,7 +111,12 @@ public:
     // ----------------------------------------------------------------- scoring
     void CreateSuitabilities(ScenAllocationResource* resource);
     void ScoreResource(ScenAllocationResource* resource);
+    // The requirements' counted totals for one rescoring pass, summed on first
+    // use: valid only while no assignment and no unit figure changes.
+    using PassTotals = std::unordered_map<const ScenFTTAllocationRequirement*,
+                                          ScenFTTAllocationRequirement::CountedTotals>;
     void RescoreFamily(ScenAllocationResource* resource);
+    void RescoreFamily(ScenAllocationResource* resource, PassTotals& totals);
     static CPodFloat GetFamilyBonus(const ScenRealForce* parent, const ScenRealForce* child);
 
     // -------------------------------------------------------- assignment steps

@@ -2,6 +2,8 @@
 // scores they give, and which of its units are surplus.
 #include "AllocationWorld.h"
 
+#include <random>
+
 #include "ai/intel/ScenSideIntel.h"
 #include "foundation/base/GridLoc.h"
 
@@ -243,6 +245,106 @@ TEST_F(Requirement, EnemyProfileFromTheSidePicture)
     q->ComputeEnemyProfile(1800);
     EXPECT_EQ(q->GetEnemyProfile(), IntelStrengthProfile());
     GridLoc::SetCellSize(savedCell);
+}
+
+// Totals held across a random run of changes: refreshed only on a change to an
+// input they list, they must always equal a fresh sum, and scores read from
+// them must equal scores summed afresh.
+TEST_F(Requirement, HeldCountedTotalsMatchFreshOnes)
+{
+    EstabForce* kinds[] = {estab.alliedPlatoon, estab.alliedArmour, estab.alliedAntiTank, estab.alliedSPArtillery,
+                           estab.alliedInfantry, estab.alliedSection};
+    std::vector<ScenRealForce*> units{root};
+    for (int i = 0; i < 12; ++i)
+        units.push_back(Unit(kinds[i % 6], root, P(10100 + 50 * i, 10000)));
+    Build();
+    ScenFTTAllocationRequirement* q2 = Req(allocation, 1);
+    const int32_t counted[] = {1, 16, 17, 18, 19, 21, 22, 23, 24};
+    std::mt19937 draw(7);
+    auto below = [&draw](int n) { return static_cast<int>(draw() % static_cast<unsigned>(n)); };
+    auto addCriterion = [&] {
+        q->AddCriterion(AllocationCriterion{counted[below(9)], 1 + below(2), below(60), below(3) ? 0 : below(120), 1});
+    };
+    for (int i = 0; i < 4; ++i)
+        addCriterion();
+    auto fromList = [&](const ScenAllocation::ResourceList& list) {
+        return list.empty() ? nullptr : list[below(static_cast<int>(list.size()))].Get();
+    };
+    auto fromAssigned = [&](const ScenAllocationRequirement* r) {
+        const ScenAllocationRequirement::ResourceList& list = r->GetAssigned();
+        return list.empty() ? nullptr : list[below(static_cast<int>(list.size()))].Get();
+    };
+    ScenFTTAllocationRequirement::CountedTotals held = q->ComputeCountedTotals();
+    for (int step = 0; step < 400; ++step) {
+        ScenRealForce* unit = units[below(static_cast<int>(units.size()))];
+        bool tracked = true;
+        switch (below(14)) {
+        case 0:
+            if (ScenAllocationResource* r = fromList(allocation->GetUnassigned()))
+                allocation->Assign(r, q);
+            break;
+        case 1:
+            if (ScenAllocationResource* r = fromAssigned(q))
+                allocation->Unassign(r, q);
+            break;
+        case 2:
+            if (ScenAllocationResource* r = fromAssigned(q))
+                allocation->Reassign(r, q, q2);
+            else if (ScenAllocationResource* r2 = fromAssigned(q2))
+                allocation->Reassign(r2, q2, q);
+            break;
+        case 3:
+            unit->SetPersonnel(below(60));
+            break;
+        case 4:
+            unit->SetAFVLevel(CPodFloat(below(11)) / 10);
+            break;
+        case 5:
+            unit->SetGunLevel(CPodFloat(below(11)) / 10);
+            break;
+        case 6:
+            unit->SetBridgeCount(below(3));
+            break;
+        case 7:
+            unit->SetEstab(kinds[below(6)]);
+            break;
+        case 8:
+            if (q->GetCriterionCount() > 1 && below(2))
+                q->RemoveCriterion(q->GetCriteria()[below(q->GetCriterionCount())]);
+            else
+                addCriterion();
+            break;
+        // Changes the totals do not read.
+        case 9:
+            tracked = false;
+            unit->SetLocation(P(10000 + below(3000), 10000 + below(3000)));
+            break;
+        case 10:
+            tracked = false;
+            unit->SetMorale(CPodFloat(below(10) + 1) / 10);
+            break;
+        case 11:
+            tracked = false;
+            unit->SetFatigue(CPodFloat(below(10)) / 10);
+            break;
+        case 12:
+            tracked = false;
+            if (ScenAllocationResource* r = fromList(allocation->GetUnassigned()))
+                allocation->Assign(r, q2);
+            else if (ScenAllocationResource* r2 = fromAssigned(q2))
+                allocation->Unassign(r2, q2);
+            break;
+        default:
+            tracked = false;
+            unit->SetCohesion(CPodFloat(below(10)) / 10);
+            break;
+        }
+        if (tracked)
+            held = q->ComputeCountedTotals();
+        ASSERT_EQ(held, q->ComputeCountedTotals()) << "step " << step;
+        for (const ScenRealForce* u : units)
+            ASSERT_EQ(q->Score(u, &held), q->Score(u)) << "step " << step;
+    }
 }
 
 } // namespace
