@@ -229,33 +229,80 @@ void DetermineForceGroupValues(ScenForceGroup& group, ForceGroupValues& values)
 
 namespace {
 
-// The force ratios' figures of one unit, as Process adds them.
-void AddForceRatioFigures(ForceGroupValues& v, const ScenRealForce& force)
+// The force ratios' figures of one unit, as Process takes them.
+const ForceRatioFigures& GetRatioFigures(const ScenRealForce& force)
 {
+    ForceRatioFigures& f = force.GetRatioFiguresMemo();
+    const EstabForce* estab = force.GetEstabForce();
+    const int32_t estabChanges = estab ? estab->GetChangeCounter() : 0;
+    if (f.stamp == force.GetRatioFiguresStamp() && f.estab == estab && f.estabChanges == estabChanges)
+        return f;
+    f.stamp = force.GetRatioFiguresStamp();
+    f.estab = estab;
+    f.estabChanges = estabChanges;
+
     const int32_t men = force.GetPersonnel();
     const int rout = force.GetRoutStatus();
     const int divisor = rout == kRoutRouting || rout == kRoutRecovery ? 2 : 1;
-    if (force.GetEstabForce()) {
+    f.hasEstab = estab != nullptr;
+    f.personnel = men;
+    if (estab) {
         constexpr int kIndex = 1;
         int16_t antiPersonnel[ForceGroupValues::kBandCount];
         int16_t antiArmour[ForceGroupValues::kBandCount];
         force.GetAntiPersonnelValues(kIndex, antiPersonnel);
         force.GetAntiArmourValues(kIndex, antiArmour);
         for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
-            Add(v.antiPersonnel[kIndex][b], antiPersonnel[b] / divisor);
-            Add(v.antiArmour[kIndex][b], antiArmour[b] / divisor);
+            f.antiPersonnel[b] = antiPersonnel[b] / divisor;
+            f.antiArmour[b] = antiArmour[b] / divisor;
         }
     }
-    Add(v.personnel, men);
-    Add(v.afvCount, force.GetAFVCount());
-    Add(v.nonAFVCount, force.GetNonAFVCount());
-    Add(v.gunCount, force.GetGunCount());
-    AddRatings(v, force, men);
-    Add(v.bombardment, force.GetBombardmentValue(1) / divisor);
-    Add(v.combatPower, force.GetCombatPower() / divisor);
-    Add(v.armourValue, force.GetArmourValue() / divisor);
-    Add(v.infantryValue, force.GetInfantryValue() / divisor);
-    Add(v.reconValue, CPodFloatToInt(force.GetReconValue() / divisor));
+    f.afvCount = force.GetAFVCount();
+    f.nonAFVCount = force.GetNonAFVCount();
+    f.gunCount = force.GetGunCount();
+    const CPodFloat ratings[ForceRatioFigures::kRatingCount] = {
+        force.GetCohesion(), force.GetFatigue(),  force.GetMorale(),     force.GetExperience(),
+        force.GetTraining(), force.GetFitness(), force.GetAggression(), force.GetStubbornness()};
+    for (int r = 0; r < ForceRatioFigures::kRatingCount; ++r) {
+        f.ratingProducts[r] = int64_t(ratings[r].GetRaw()) * men;
+        f.ratingTimesMen[r] = Times(ratings[r], men);
+    }
+    f.bombardment = force.GetBombardmentValue(1) / divisor;
+    f.combatPower = force.GetCombatPower() / divisor;
+    f.armourValue = force.GetArmourValue() / divisor;
+    f.infantryValue = force.GetInfantryValue() / divisor;
+    f.reconValue = CPodFloatToInt(force.GetReconValue() / divisor);
+    return f;
+}
+
+// Adds them as Process adds them: each sum stops at the ends of its range.
+void AddForceRatioFigures(ForceGroupValues& v, const ScenRealForce& force)
+{
+    const ForceRatioFigures& f = GetRatioFigures(force);
+    if (f.hasEstab) {
+        constexpr int kIndex = 1;
+        for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
+            Add(v.antiPersonnel[kIndex][b], f.antiPersonnel[b]);
+            Add(v.antiArmour[kIndex][b], f.antiArmour[b]);
+        }
+    }
+    Add(v.personnel, f.personnel);
+    Add(v.afvCount, f.afvCount);
+    Add(v.nonAFVCount, f.nonAFVCount);
+    Add(v.gunCount, f.gunCount);
+    CPodFloat* const fields[ForceRatioFigures::kRatingCount] = {&v.cohesion, &v.fatigue, &v.morale,     &v.experience,
+                                                                &v.training, &v.fitness, &v.aggression, &v.stubbornness};
+    for (int r = 0; r < ForceRatioFigures::kRatingCount; ++r) {
+        int64_t& weighted = v.weightedRatings[r];
+        if (__builtin_add_overflow(weighted, f.ratingProducts[r], &weighted))
+            weighted = f.ratingProducts[r] > 0 ? INT64_MAX : INT64_MIN;
+        Add(*fields[r], f.ratingTimesMen[r]);
+    }
+    Add(v.bombardment, f.bombardment);
+    Add(v.combatPower, f.combatPower);
+    Add(v.armourValue, f.armourValue);
+    Add(v.infantryValue, f.infantryValue);
+    Add(v.reconValue, f.reconValue);
     ++v.unitCount;
 }
 

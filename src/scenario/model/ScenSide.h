@@ -15,6 +15,7 @@
 #include "foundation/base/ZRObserver.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPointers.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "simulation/ScenAirAvailability.h"
 
 class EstabEquipment;
@@ -571,6 +572,10 @@ public:
     // the range.
     bool HasUnitNear(const ZRPoint<int32_t>& point, int32_t range) const;
     bool CollectForcesNear(std::vector<ScenRealForce*>& out, const ZRPoint<int32_t>& point, int32_t range) const;
+    // The force-ratio figures of the units CollectForcesNear finds, summed as
+    // DetermineForceRatioValues sums them; null when it finds none. Valid until
+    // the next call.
+    const ForceGroupValues* SumRatioFiguresNear(const ZRPoint<int32_t>& point, int32_t range) const;
     // The side's air-defence units whose anti-air range covers the point.
     void CollectAirDefenceUnitsCovering(std::vector<ScenRealForce*>& out, const ZRPoint<int32_t>& point) const;
 
@@ -745,6 +750,22 @@ private:
     uint32_t m_forcesRevision = 0;
     mutable std::unique_ptr<ScenUnitGrid> m_forceGrid;
     ScenUnitGrid& GetForceGrid() const;
+    // The last SumRatioFiguresNear, kept while what it read holds: the point
+    // and range, the list of forces (forces key), the units' objects (the
+    // database's unit stamp) and every unit's status, location and ratio
+    // figures (the forces' ratio figures revision). Several tasks of one unit
+    // ask for the same sum in turn. Not stored.
+    struct NearbyRatioSum {
+        bool known = false;
+        bool any = false;
+        ZRPoint<int32_t> point;
+        int32_t range = 0;
+        uint64_t forcesKey = 0;
+        uint64_t unitStamp = 0;
+        uint64_t figuresRevision = 0;
+        ForceGroupValues values;
+    };
+    mutable NearbyRatioSum m_nearbyRatioSum;
     CPodIDPtr<ScenForceGroup> m_wholeSideForceGroup;
     CPodIDPtr<ScenForceGroup> m_onMapForceGroup;
     bool m_onMapGroupChanged = false;

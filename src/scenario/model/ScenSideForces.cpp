@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ai/intel/GridOffsetTable.h"
+#include "ai/plans/DetermineForceGroupValues.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "app/orders/GamePlan.h"
 #include "app/orders/GameTask.h"
@@ -325,6 +326,29 @@ bool ScenSide::CollectForcesNear(std::vector<ScenRealForce*>& out, const ZRPoint
             visit(reference);
     }
     return !out.empty();
+}
+
+const ForceGroupValues* ScenSide::SumRatioFiguresNear(const ZRPoint<int32_t>& point, int32_t range) const
+{
+    NearbyRatioSum& memo = m_nearbyRatioSum;
+    const CPodDatabase* database = GetDatabase();
+    const uint64_t forcesKey = GetForcesKey();
+    const uint64_t unitStamp = database ? database->GetObjectStamp(PodClassNo::ScenRealForce) : 0;
+    const uint64_t figuresRevision = ScenBaseForce::GetRatioFiguresRevision();
+    if (!memo.known || memo.point != point || memo.range != range || memo.forcesKey != forcesKey ||
+        memo.unitStamp != unitStamp || memo.figuresRevision != figuresRevision) {
+        static thread_local std::vector<ScenRealForce*> near;
+        memo.any = CollectForcesNear(near, point, range);
+        if (memo.any)
+            DetermineForceRatioValues(near, memo.values);
+        memo.known = true;
+        memo.point = point;
+        memo.range = range;
+        memo.forcesKey = forcesKey;
+        memo.unitStamp = unitStamp;
+        memo.figuresRevision = figuresRevision;
+    }
+    return memo.any ? &memo.values : nullptr;
 }
 
 void ScenSide::CollectAirDefenceUnitsCovering(std::vector<ScenRealForce*>& out, const ZRPoint<int32_t>& point) const

@@ -332,11 +332,10 @@ void ScenTaskAnalysis::ComputeForceRatios(ScenRealForce& force, ForceGroupValues
         nearby.known = nearby.any = false;
     } else if (!nearby.known || nearby.side != side || nearby.point != point || nearby.forcesKey != forcesKey ||
                nearby.unitStamp != unitStamp || nearby.figuresRevision != figuresRevision) {
-        static thread_local std::vector<ScenRealForce*> near;
-        side->CollectForcesNear(near, point, 3000);
-        nearby.any = !near.empty();
-        if (nearby.any)
-            DetermineForceRatioValues(near, nearby.values);
+        const ForceGroupValues* sum = side->SumRatioFiguresNear(point, 3000);
+        nearby.any = sum != nullptr;
+        if (sum)
+            nearby.values = *sum;
         nearby.known = true;
         nearby.side = side;
         nearby.point = point;

@@ -219,7 +219,7 @@ uint64_t ScenBaseForce::GetRatioFiguresRevision()
 
 void ScenBaseForce::NoteRatioFiguresChange()
 {
-    g_ratioFiguresRevision.fetch_add(1, std::memory_order_acq_rel);
+    m_ratioFiguresStamp = g_ratioFiguresRevision.fetch_add(1, std::memory_order_acq_rel) + 1;
 }
 
 uint64_t ScenBaseForce::GetBreakingRevision()

@@ -216,8 +216,11 @@ public:
     // status, location, establishment, men, rout status, ratings, levels and
     // holdings counts) and whenever a force is read, copied or deleted, so that
     // a memo of those sums over the units near a point knows when it holds.
+    // The unit's own stamp takes the revision's new value at each of its own
+    // changes, so that a memo of one unit's figures knows when it holds.
     static uint64_t GetRatioFiguresRevision();
-    static void NoteRatioFiguresChange();
+    void NoteRatioFiguresChange();
+    uint64_t GetRatioFiguresStamp() const { return m_ratioFiguresStamp; }
     CPodFloat GetFacing() const { return m_facing; }
     void SetFacing(CPodFloat facing);
     CPodFloat GetSpeed() const { return m_speed; }
@@ -741,6 +744,7 @@ protected:
     int32_t m_depth = 300;
     int32_t m_spareCode = 0;
     int32_t m_routStatus = 0;
+    uint64_t m_ratioFiguresStamp = 0;
     CPodFloat m_staffQuality{1};
     int32_t m_personnel = 0;
     CPodFloat m_strength{1};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/pod/PodContainers.h"
+#include "scenario/units/ForceRatioFigures.h"
 #include "scenario/units/ScenBaseForce.h"
 #include "scenario/units/ScenUnitHoldings.h"
 
@@ -317,8 +318,14 @@ public:
     // Replaces the owned plan scheduling; the old one is deleted.
     void SetPlanScheduling(std::unique_ptr<ScenPlanScheduling> planScheduling);
 
+    // The unit's record of its share of the force-ratio sums; the sums fill
+    // it in and check its key. Never stored.
+    ForceRatioFigures& GetRatioFiguresMemo() const { return m_ratioFigures; }
+
 private:
     friend class ScenBaseForce;
+
+    mutable ForceRatioFigures m_ratioFigures;
 
     CPodIDPtr<ScenIntelEnemyForce> m_intelForce;
     bool m_inPlayerPlan = false;

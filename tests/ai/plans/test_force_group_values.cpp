@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "estab/EstabForce.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/ForceRatioFigures.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
 
@@ -243,6 +246,97 @@ TEST_F(ForceGroupValuesTest, TheForceRatioFiguresOfAListAreThoseOfItsGroup)
                       GetForceRatioAgainstAssumedEnemy(full, *profile, CPodFloat(1), CPodFloat(1)));
         }
     }
+}
+
+// Each unit keeps its share of the force-ratio sums while nothing the share
+// reads has changed. After every change of a random sequence (a unit's men,
+// rout, status, each rating, its levels, establishment or holdings, figures of
+// its establishment, or what the share does not read: its place, facing or
+// ammunition, or nothing) the sums over a random list equal the sums worked
+// out afresh with every kept share thrown away.
+TEST_F(ForceGroupValuesTest, TheUnitsKeptRatioFiguresEqualFreshOnesThroughRandomChanges)
+{
+    std::vector<ScenRealForce*> pool = {w.brigade, w.battery, w.mediumBattery, w.engineers, w.base};
+    for (ScenRealForce* battalion : w.battalions)
+        pool.push_back(battalion);
+    for (const std::vector<ScenRealForce*>& row : w.companies)
+        pool.insert(pool.end(), row.begin(), row.end());
+    std::mt19937 random(5150);
+    auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    auto level = [&] { return CPodFloat::FromRaw(pick(4097)); };
+    const std::vector<EstabForce*> types = {w.estab.alliedInfantry, w.estab.alliedArmour, w.estab.alliedAntiTank,
+                                            w.estab.alliedPlatoon, w.estab.alliedSPArtillery};
+    const std::vector<std::function<void(ScenRealForce&)>> changes = {
+        [&](ScenRealForce& u) { u.SetPersonnel(pick(900)); },
+        [&](ScenRealForce& u) { u.SetRoutStatus(pick(6)); },
+        [&](ScenRealForce& u) { u.SetStatus(pick(4) == 0 ? ScenBaseForce::kStatusDestroyed : 0); },
+        [&](ScenRealForce& u) { u.SetCohesion(level()); },
+        [&](ScenRealForce& u) { u.SetFatigue(level()); },
+        [&](ScenRealForce& u) { u.SetMorale(level()); },
+        [&](ScenRealForce& u) { u.SetExperience(level()); },
+        [&](ScenRealForce& u) { u.SetTraining(level()); },
+        [&](ScenRealForce& u) { u.SetFitness(level()); },
+        [&](ScenRealForce& u) { u.SetAggression(level()); },
+        [&](ScenRealForce& u) { u.SetStubbornness(level()); },
+        [&](ScenRealForce& u) { u.SetAFVLevel(level()); },
+        [&](ScenRealForce& u) { u.SetGunLevel(level()); },
+        [&](ScenRealForce& u) { u.SetEstab(types[size_t(pick(int(types.size())))]); },
+        [&](ScenRealForce& u) {
+            u.ClearEquipmentHoldings();
+            u.RecountHoldings();
+        },
+        [&](ScenRealForce& u) {
+            if (EstabForce* type = u.GetEstabForce())
+                type->SetInfantryValue(pick(400));
+        },
+        [&](ScenRealForce& u) {
+            if (EstabForce* type = u.GetEstabForce())
+                type->SetReconValue(pick(400));
+        },
+        [&](ScenRealForce& u) { u.SetLocation(P(pick(3000), pick(3000))); },
+        [&](ScenRealForce& u) { u.SetFacing(level()); },
+        [&](ScenRealForce& u) { u.SetAmmoLevel(level()); },
+        [&](ScenRealForce&) {},
+    };
+    int moved = 0;
+    CPodFloat last;
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        changes[size_t(pick(int(changes.size())))](*pool[size_t(pick(int(pool.size())))]);
+        std::vector<ScenRealForce*> units = pool;
+        std::shuffle(units.begin(), units.end(), random);
+        units.resize(size_t(1 + pick(int(units.size()))));
+
+        ForceGroupValues kept;
+        DetermineForceRatioValues(units, kept);
+        for (ScenRealForce* unit : pool)
+            unit->GetRatioFiguresMemo() = ForceRatioFigures();
+        ForceGroupValues fresh;
+        DetermineForceRatioValues(units, fresh);
+
+        EXPECT_EQ(kept.unitCount, fresh.unitCount);
+        EXPECT_EQ(kept.personnel, fresh.personnel);
+        EXPECT_EQ(kept.afvCount, fresh.afvCount);
+        EXPECT_EQ(kept.nonAFVCount, fresh.nonAFVCount);
+        EXPECT_EQ(kept.gunCount, fresh.gunCount);
+        EXPECT_EQ(kept.bombardment, fresh.bombardment);
+        EXPECT_EQ(kept.combatPower, fresh.combatPower);
+        EXPECT_EQ(kept.armourValue, fresh.armourValue);
+        EXPECT_EQ(kept.infantryValue, fresh.infantryValue);
+        EXPECT_EQ(kept.reconValue, fresh.reconValue);
+        EXPECT_EQ(kept.condition, fresh.condition);
+        for (const auto member : {&ForceGroupValues::cohesion, &ForceGroupValues::fatigue, &ForceGroupValues::morale,
+                                  &ForceGroupValues::experience, &ForceGroupValues::training,
+                                  &ForceGroupValues::fitness, &ForceGroupValues::aggression,
+                                  &ForceGroupValues::stubbornness})
+            EXPECT_EQ(kept.*member, fresh.*member);
+        EXPECT_EQ(std::memcmp(kept.weightedRatings, fresh.weightedRatings, sizeof kept.weightedRatings), 0);
+        EXPECT_EQ(std::memcmp(kept.antiPersonnel, fresh.antiPersonnel, sizeof kept.antiPersonnel), 0);
+        EXPECT_EQ(std::memcmp(kept.antiArmour, fresh.antiArmour, sizeof kept.antiArmour), 0);
+        moved += fresh.combatPower != last ? 1 : 0;
+        last = fresh.combatPower;
+    }
+    EXPECT_GT(moved, 200) << "the changes and lists should move the sums often";
 }
 
 } // namespace

@@ -342,4 +342,74 @@ TEST_F(TaskAnalysis, TheKeptSumsEqualFreshOnesThroughRandomChanges)
     EXPECT_GT(profiled, 15);
 }
 
+// The side keeps its last sum of the units near a point while nothing that sum
+// reads has changed. Queries move between a few points and ranges, most of
+// them repeating the one before; between them come random changes (a unit
+// moved into or out of reach, its men, rout, ratings, levels, status, type or
+// holdings changed, a unit added, or something the sum does not read), and
+// every answer must equal a fresh sum.
+TEST_F(TaskAnalysis, TheSidesKeptNearbySumEqualsAFreshOneThroughRandomChanges)
+{
+    std::mt19937 random(11);
+    auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto level = [&] { return CPodFloat::Ratio(uniform(0, 100), 100); };
+    auto anywhere = [&] { return P(uniform(6000, 14000), uniform(6000, 14000)); };
+    const std::vector<EstabForce*> types = {estab.alliedInfantry, estab.alliedArmour, estab.alliedAntiTank,
+                                            estab.alliedPlatoon, estab.alliedSPArtillery};
+    std::vector<ScenRealForce*> units = {top, sub};
+    for (int n = 0; n < 10; ++n)
+        units.push_back(scentest::AddUnitUnder(*top, types[size_t(n) % types.size()], anywhere()));
+    for (ScenRealForce* unit : units)
+        scentest::ArmFromEstab(*unit);
+
+    const std::vector<std::function<void(ScenRealForce&)>> changes = {
+        [&](ScenRealForce& u) { u.SetLocation(anywhere()); },
+        [&](ScenRealForce& u) { u.SetPersonnel(uniform(0, 900)); },
+        [&](ScenRealForce& u) { u.SetRoutStatus(uniform(0, 5)); },
+        [&](ScenRealForce& u) { u.SetMorale(level()); },
+        [&](ScenRealForce& u) { u.SetFatigue(level()); },
+        [&](ScenRealForce& u) { u.SetTraining(level()); },
+        [&](ScenRealForce& u) { u.SetGunLevel(level()); },
+        [&](ScenRealForce& u) { u.SetStatus(uniform(0, 2) == 0 ? ScenBaseForce::kStatusDestroyed : 0); },
+        [&](ScenRealForce& u) { u.SetEstab(types[size_t(uniform(0, int(types.size()) - 1))]); },
+        [&](ScenRealForce& u) {
+            u.ClearEquipmentHoldings();
+            u.RecountHoldings();
+        },
+        [&](ScenRealForce& u) { scentest::ArmFromEstab(u); },
+        [&](ScenRealForce&) {
+            if (units.size() < 30)
+                units.push_back(scentest::AddUnitUnder(*top, types[size_t(uniform(0, 4))], anywhere()));
+        },
+        [&](ScenRealForce& u) { u.SetFacing(level()); },  // nothing the sum reads
+    };
+    const P points[] = {P(10000, 10000), P(11500, 10500), P(8000, 9000)};
+    const int32_t ranges[] = {3000, 1500};
+    P point = points[0];
+    int32_t range = ranges[0];
+    int moved = 0;
+    CPodFloat last;
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        if (uniform(0, 2) == 0)
+            changes[size_t(uniform(0, int(changes.size()) - 1))](*units[size_t(uniform(0, int(units.size()) - 1))]);
+        if (uniform(0, 3) == 0) {
+            point = points[uniform(0, 2)];
+            range = ranges[uniform(0, 1)];
+        }
+        const ForceGroupValues* kept = side->SumRatioFiguresNear(point, range);
+        std::vector<ScenRealForce*> near;
+        side->CollectForcesNear(near, point, range);
+        ForceGroupValues fresh;
+        DetermineForceRatioValues(near, fresh);
+        ASSERT_EQ(kept != nullptr, !near.empty());
+        if (!kept)
+            continue;
+        ExpectSameNearbySum(*kept, fresh);
+        moved += fresh.combatPower != last ? 1 : 0;
+        last = fresh.combatPower;
+    }
+    EXPECT_GT(moved, 60) << "the changes and queries should move the sums often";
+}
+
 } // namespace
