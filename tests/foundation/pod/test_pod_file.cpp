@@ -497,3 +497,62 @@ TEST_F(PodFileTest, AppendingPastWhatTheFileHoldsFails)
     ASSERT_TRUE(file.Close());
     EXPECT_EQ(ReadAll(path), bytes);
 }
+
+// Chains read from a file several read windows long, in every order a load takes:
+// nodes that straddle a window's end, jumps back, and a chain written moments before
+// (still in the write run) read beside old ones.
+TEST_F(PodFileTest, ChainsReadBackInAnyOrderAcrossTheReadWindow)
+{
+    const std::string path = m_folder.File("window.pod");
+    constexpr int kObjects = 1500;
+    // 100-byte nodes put node boundaries everywhere in the pages.
+    auto sizeOf = [](int i) { return static_cast<size_t>((i * 37) % 290); };
+    std::vector<int32_t> firsts;
+    {
+        CPodDataFile file;
+        ASSERT_TRUE(file.CreateDataFile(path.c_str(), 100));
+        int32_t freeHead = -1, lastNode = -1;
+        for (int i = 0; i < kObjects; ++i) {
+            const Bytes object = Pattern(sizeOf(i), static_cast<uint8_t>(i));
+            int32_t first = -1;
+            ASSERT_TRUE(file.WriteChain(5, i, object.data(), object.size(), freeHead, lastNode, first));
+            firsts.push_back(first);
+        }
+        ASSERT_TRUE(file.WriteHeader());
+        ASSERT_TRUE(file.Close());
+    }
+    ASSERT_GT(ReadAll(path).size(), 4u * 64 * 1024);
+
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+    auto expectObject = [&](int i) {
+        SCOPED_TRACE(i);
+        std::vector<uint8_t> back;
+        ASSERT_TRUE(file.ReadChain(5, i, firsts[static_cast<size_t>(i)], back));
+        ASSERT_GE(back.size(), sizeOf(i));
+        EXPECT_EQ(Bytes(back.begin(), back.begin() + static_cast<long>(sizeOf(i))),
+                  Pattern(sizeOf(i), static_cast<uint8_t>(i)));
+        EXPECT_EQ(back.size() % 100, 0u);
+    };
+    const std::vector<std::vector<int>> orders = [] {
+        std::vector<int> forward, backward, strided;
+        for (int i = 0; i < kObjects; ++i) {
+            forward.push_back(i);
+            backward.push_back(kObjects - 1 - i);
+            strided.push_back((i * 211) % kObjects);
+        }
+        return std::vector<std::vector<int>>{forward, backward, strided};
+    }();
+    for (const std::vector<int>& order : orders)
+        for (int i : order)
+            expectObject(i);
+
+    int32_t freeHead = -1, lastNode = file.GetNodeCount() - 1, first = -1;
+    const Bytes fresh = Pattern(250, 77);
+    ASSERT_TRUE(file.WriteChain(5, kObjects, fresh.data(), fresh.size(), freeHead, lastNode, first));
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(file.ReadChain(5, kObjects, first, back));
+    EXPECT_EQ(Bytes(back.begin(), back.begin() + 250), fresh);
+    expectObject(kObjects - 1);
+    expectObject(0);
+}
