@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -555,4 +557,81 @@ TEST_F(PodFileTest, ChainsReadBackInAnyOrderAcrossTheReadWindow)
     EXPECT_EQ(Bytes(back.begin(), back.begin() + 250), fresh);
     expectObject(kObjects - 1);
     expectObject(0);
+}
+
+// Chain reads see what the same stream wrote a moment before, whether those bytes
+// are still gathered for writing or already flushed over what the read window holds;
+// checked against a plain record of every object after a random sequence of chains
+// rewritten in place or anew, reads and flushes, then again from a fresh open.
+TEST_F(PodFileTest, ChainReadsFollowEveryWriteOfTheSameStream)
+{
+    const std::string path = m_folder.File("churn.pod");
+    {
+        // A file being created is held in memory; the window serves files opened.
+        CPodDataFile created;
+        ASSERT_TRUE(created.CreateDataFile(path.c_str(), 96));
+        ASSERT_TRUE(created.WriteHeader());
+        ASSERT_TRUE(created.Close());
+    }
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+    struct Stored {
+        int32_t first = -1;
+        Bytes bytes;
+    };
+    std::map<int32_t, Stored> objects;
+    std::mt19937 random(20261231);
+    int32_t freeHead = -1, lastNode = -1;
+    auto expectChain = [&](int32_t id, CPodDataFile& from) {
+        SCOPED_TRACE(id);
+        const Stored& stored = objects.at(id);
+        std::vector<uint8_t> back;
+        ASSERT_TRUE(from.ReadChain(6, id, stored.first, back));
+        ASSERT_GE(back.size(), stored.bytes.size());
+        EXPECT_EQ(Bytes(back.begin(), back.begin() + static_cast<long>(stored.bytes.size())), stored.bytes);
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int32_t id = static_cast<int32_t>(random() % 400);
+        const unsigned what = random() % 10;
+        if (what < 3 && objects.count(id)) {
+            // Rewritten in place, node by node, as a save mends an object whose nodes it keeps.
+            Stored& stored = objects[id];
+            std::vector<std::pair<int32_t, CPodNodeHeader>> nodes;
+            for (int32_t n = stored.first; n != -1;) {
+                CPodNodeHeader h;
+                ASSERT_TRUE(file.ReadNodeHeader(n, h));
+                nodes.emplace_back(n, h);
+                n = h.next;
+            }
+            const size_t most = nodes.size() * 96;
+            const size_t least = nodes.size() == 1 ? 0 : most - 95;
+            stored.bytes = Pattern(least + random() % (most - least + 1), static_cast<uint8_t>(step));
+            for (size_t k = 0; k < nodes.size(); ++k) {
+                const size_t from = std::min(k * 96, stored.bytes.size());
+                const size_t count = std::min<size_t>(96, stored.bytes.size() - from);
+                ASSERT_TRUE(file.WriteNode(nodes[k].first, nodes[k].second, stored.bytes.data() + from,
+                                           static_cast<int32_t>(count)));
+            }
+        } else if (what < 5 || objects.empty()) {
+            Stored& stored = objects[id];
+            if (stored.first != -1)
+                ASSERT_TRUE(file.FreeChain(6, id, stored.first, freeHead));
+            stored.bytes = Pattern(random() % 700, static_cast<uint8_t>(step));
+            ASSERT_TRUE(file.WriteChain(6, id, stored.bytes.data(), stored.bytes.size(), freeHead, lastNode,
+                                        stored.first));
+        } else if (what < 9) {
+            auto it = objects.lower_bound(id);
+            if (it == objects.end())
+                it = objects.begin();
+            expectChain(it->first, file);
+        } else {
+            ASSERT_TRUE(file.Flush());
+        }
+    }
+    ASSERT_TRUE(file.WriteHeader());
+    ASSERT_TRUE(file.Close());
+    CPodDataFile reopened;
+    ASSERT_TRUE(reopened.OpenReadOnly(path.c_str()));
+    for (const auto& [id, stored] : objects)
+        expectChain(id, reopened);
 }
