@@ -596,15 +596,40 @@ bool CPodFile::ReadAt(int64_t offset, void* buffer, size_t count)
     return ReadFile(offset, buffer, count);
 }
 
+const uint8_t* CPodFile::ViewAt(int64_t offset, size_t count)
+{
+    if (m_fd < 0 || offset < 0 || count == 0 || count >= kWindowSize || m_staged)
+        return nullptr;
+    if (offset > m_size || static_cast<int64_t>(count) > m_size - offset)
+        return nullptr;
+    if (!m_run.empty() && offset < m_runStart + static_cast<int64_t>(m_run.size()) &&
+        m_runStart < offset + static_cast<int64_t>(count) && !FlushRun())
+        return nullptr;
+    return WindowAt(offset, count);
+}
+
 bool CPodFile::ReadFile(int64_t offset, void* buffer, size_t count)
 {
-    const int64_t windowEnd = m_windowStart + static_cast<int64_t>(m_windowCount);
-    if (offset >= m_windowStart && offset + static_cast<int64_t>(count) <= windowEnd) {
-        std::memcpy(buffer, m_window.data() + (offset - m_windowStart), count);
-        return true;
-    }
-    if (count >= kWindowSize)
+    if (count >= kWindowSize) {
+        const int64_t windowEnd = m_windowStart + static_cast<int64_t>(m_windowCount);
+        if (offset >= m_windowStart && offset + static_cast<int64_t>(count) <= windowEnd) {
+            std::memcpy(buffer, m_window.data() + (offset - m_windowStart), count);
+            return true;
+        }
         return platform::Files().ReadAt(m_fd, buffer, count, offset) == static_cast<long>(count);
+    }
+    const uint8_t* bytes = WindowAt(offset, count);
+    if (!bytes)
+        return false;
+    std::memcpy(buffer, bytes, count);
+    return true;
+}
+
+const uint8_t* CPodFile::WindowAt(int64_t offset, size_t count)
+{
+    const int64_t windowEnd = m_windowStart + static_cast<int64_t>(m_windowCount);
+    if (offset >= m_windowStart && offset + static_cast<int64_t>(count) <= windowEnd)
+        return m_window.data() + (offset - m_windowStart);
     // Reading on where the window ends takes a long stretch; a jump elsewhere a page.
     const bool onward = m_windowCount > 0 && offset >= m_windowStart && offset <= windowEnd;
     const int64_t start = onward ? offset : offset - offset % kPageSize;
@@ -613,15 +638,14 @@ bool CPodFile::ReadFile(int64_t offset, void* buffer, size_t count)
     const size_t want = static_cast<size_t>(end - start);
     // Bytes still in the run would be read from the file as they were.
     if (!m_run.empty() && m_runStart < end && start < m_runStart + static_cast<int64_t>(m_run.size()) && !FlushRun())
-        return false;
+        return nullptr;
     m_window.resize(std::max(m_window.size(), want));
     const long got = platform::Files().ReadAt(m_fd, m_window.data(), want, start);
     m_windowStart = start;
     m_windowCount = got < 0 ? 0 : static_cast<size_t>(got);
     if (offset + static_cast<int64_t>(count) > m_windowStart + static_cast<int64_t>(m_windowCount))
-        return false;
-    std::memcpy(buffer, m_window.data() + (offset - m_windowStart), count);
-    return true;
+        return nullptr;
+    return m_window.data() + (offset - m_windowStart);
 }
 
 bool CPodFile::WriteAt(int64_t offset, const void* buffer, size_t count)
@@ -1265,13 +1289,27 @@ bool CPodDataFile::ReadChain(int32_t classNumber, int32_t objectId, int32_t firs
         const size_t at = out.size();
         if (out.capacity() < at + headerSize + chunkSize)
             out.reserve(std::max(out.capacity() * 2, at + headerSize + chunkSize));
-        out.resize(at + headerSize + chunkSize);
         CPodNodeHeader h;
-        uint8_t* node = out.data() + at;
         const int64_t offset = GetNodeOffset(n);
-        if (headerSize == PodFormat::kDataNodeHeaderSize && chunk <= m_header.nodeCount && n >= 0 &&
-            n < m_header.nodeCount &&
-            ReadAt(offset, node, headerSize + chunkSize)) {
+        const bool whole = headerSize == PodFormat::kDataNodeHeaderSize && chunk <= m_header.nodeCount && n >= 0 &&
+                           n < m_header.nodeCount;
+        // A node in the read window is copied from there once, without zeroing its place first.
+        if (const uint8_t* seen = whole ? ViewAt(offset, headerSize + chunkSize) : nullptr) {
+            SeekTo(offset + static_cast<int64_t>(headerSize + chunkSize));
+            h = {GetWord(seen), GetWord(seen + 4), GetWord(seen + 8), GetWord(seen + 12)};
+            out.insert(out.end(), seen + headerSize, seen + headerSize + chunkSize);
+            if (h.classNumber != classNumber || h.objectId != objectId || h.chunk != chunk) {
+                out.resize(at);
+                PodReport("Data-node header is not associated with the object being read\n");
+                return false;
+            }
+            n = h.next;
+            ++chunk;
+            continue;
+        }
+        out.resize(at + headerSize + chunkSize);
+        uint8_t* node = out.data() + at;
+        if (whole && ReadAt(offset, node, headerSize + chunkSize)) {
             SeekTo(offset + static_cast<int64_t>(headerSize + chunkSize));
             h = {GetWord(node), GetWord(node + 4), GetWord(node + 8), GetWord(node + 12)};
             std::memmove(node, node + headerSize, chunkSize);

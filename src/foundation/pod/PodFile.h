@@ -147,6 +147,9 @@ protected:
     // Every byte of a range, or false (past the end of the file, or a failed read).
     bool ReadAt(int64_t offset, void* buffer, size_t count);
     bool WriteAt(int64_t offset, const void* buffer, size_t count);
+    // The bytes of a range as ReadAt would give them, held in the read window until the
+    // next read or write; null when the range can't be seen there (read it then).
+    const uint8_t* ViewAt(int64_t offset, size_t count);
 
     CPodFileHeader m_header;
     bool m_readOnly = false;
@@ -163,6 +166,9 @@ private:
     // Forgets what was read of the file and asks its size again.
     void RefreshSize();
     bool ReadFile(int64_t offset, void* buffer, size_t count);
+    // The range in the window, filled from the file as ReadFile fills it (count below
+    // the window's size); null when the file can't give it.
+    const uint8_t* WindowAt(int64_t offset, size_t count);
     bool FlushRun();
     void PatchWindow(int64_t offset, const uint8_t* bytes, size_t count);
     bool ReadStaged(int64_t offset, uint8_t* buffer, size_t count);

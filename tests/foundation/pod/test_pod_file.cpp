@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -496,4 +498,140 @@ TEST_F(PodFileTest, AppendingPastWhatTheFileHoldsFails)
     EXPECT_FALSE(file.WriteChain(3, 1, object.data(), object.size(), freeHead, lastNode, first));
     ASSERT_TRUE(file.Close());
     EXPECT_EQ(ReadAll(path), bytes);
+}
+
+// Chains read from a file several read windows long, in every order a load takes:
+// nodes that straddle a window's end, jumps back, and a chain written moments before
+// (still in the write run) read beside old ones.
+TEST_F(PodFileTest, ChainsReadBackInAnyOrderAcrossTheReadWindow)
+{
+    const std::string path = m_folder.File("window.pod");
+    constexpr int kObjects = 1500;
+    // 100-byte nodes put node boundaries everywhere in the pages.
+    auto sizeOf = [](int i) { return static_cast<size_t>((i * 37) % 290); };
+    std::vector<int32_t> firsts;
+    {
+        CPodDataFile file;
+        ASSERT_TRUE(file.CreateDataFile(path.c_str(), 100));
+        int32_t freeHead = -1, lastNode = -1;
+        for (int i = 0; i < kObjects; ++i) {
+            const Bytes object = Pattern(sizeOf(i), static_cast<uint8_t>(i));
+            int32_t first = -1;
+            ASSERT_TRUE(file.WriteChain(5, i, object.data(), object.size(), freeHead, lastNode, first));
+            firsts.push_back(first);
+        }
+        ASSERT_TRUE(file.WriteHeader());
+        ASSERT_TRUE(file.Close());
+    }
+    ASSERT_GT(ReadAll(path).size(), 4u * 64 * 1024);
+
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+    auto expectObject = [&](int i) {
+        SCOPED_TRACE(i);
+        std::vector<uint8_t> back;
+        ASSERT_TRUE(file.ReadChain(5, i, firsts[static_cast<size_t>(i)], back));
+        ASSERT_GE(back.size(), sizeOf(i));
+        EXPECT_EQ(Bytes(back.begin(), back.begin() + static_cast<long>(sizeOf(i))),
+                  Pattern(sizeOf(i), static_cast<uint8_t>(i)));
+        EXPECT_EQ(back.size() % 100, 0u);
+    };
+    const std::vector<std::vector<int>> orders = [] {
+        std::vector<int> forward, backward, strided;
+        for (int i = 0; i < kObjects; ++i) {
+            forward.push_back(i);
+            backward.push_back(kObjects - 1 - i);
+            strided.push_back((i * 211) % kObjects);
+        }
+        return std::vector<std::vector<int>>{forward, backward, strided};
+    }();
+    for (const std::vector<int>& order : orders)
+        for (int i : order)
+            expectObject(i);
+
+    int32_t freeHead = -1, lastNode = file.GetNodeCount() - 1, first = -1;
+    const Bytes fresh = Pattern(250, 77);
+    ASSERT_TRUE(file.WriteChain(5, kObjects, fresh.data(), fresh.size(), freeHead, lastNode, first));
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(file.ReadChain(5, kObjects, first, back));
+    EXPECT_EQ(Bytes(back.begin(), back.begin() + 250), fresh);
+    expectObject(kObjects - 1);
+    expectObject(0);
+}
+
+// Chain reads see what the same stream wrote a moment before, whether those bytes
+// are still gathered for writing or already flushed over what the read window holds;
+// checked against a plain record of every object after a random sequence of chains
+// rewritten in place or anew, reads and flushes, then again from a fresh open.
+TEST_F(PodFileTest, ChainReadsFollowEveryWriteOfTheSameStream)
+{
+    const std::string path = m_folder.File("churn.pod");
+    {
+        // A file being created is held in memory; the window serves files opened.
+        CPodDataFile created;
+        ASSERT_TRUE(created.CreateDataFile(path.c_str(), 96));
+        ASSERT_TRUE(created.WriteHeader());
+        ASSERT_TRUE(created.Close());
+    }
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+    struct Stored {
+        int32_t first = -1;
+        Bytes bytes;
+    };
+    std::map<int32_t, Stored> objects;
+    std::mt19937 random(20261231);
+    int32_t freeHead = -1, lastNode = -1;
+    auto expectChain = [&](int32_t id, CPodDataFile& from) {
+        SCOPED_TRACE(id);
+        const Stored& stored = objects.at(id);
+        std::vector<uint8_t> back;
+        ASSERT_TRUE(from.ReadChain(6, id, stored.first, back));
+        ASSERT_GE(back.size(), stored.bytes.size());
+        EXPECT_EQ(Bytes(back.begin(), back.begin() + static_cast<long>(stored.bytes.size())), stored.bytes);
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int32_t id = static_cast<int32_t>(random() % 400);
+        const unsigned what = random() % 10;
+        if (what < 3 && objects.count(id)) {
+            // Rewritten in place, node by node, as a save mends an object whose nodes it keeps.
+            Stored& stored = objects[id];
+            std::vector<std::pair<int32_t, CPodNodeHeader>> nodes;
+            for (int32_t n = stored.first; n != -1;) {
+                CPodNodeHeader h;
+                ASSERT_TRUE(file.ReadNodeHeader(n, h));
+                nodes.emplace_back(n, h);
+                n = h.next;
+            }
+            const size_t most = nodes.size() * 96;
+            const size_t least = nodes.size() == 1 ? 0 : most - 95;
+            stored.bytes = Pattern(least + random() % (most - least + 1), static_cast<uint8_t>(step));
+            for (size_t k = 0; k < nodes.size(); ++k) {
+                const size_t from = std::min(k * 96, stored.bytes.size());
+                const size_t count = std::min<size_t>(96, stored.bytes.size() - from);
+                ASSERT_TRUE(file.WriteNode(nodes[k].first, nodes[k].second, stored.bytes.data() + from,
+                                           static_cast<int32_t>(count)));
+            }
+        } else if (what < 5 || objects.empty()) {
+            Stored& stored = objects[id];
+            if (stored.first != -1)
+                ASSERT_TRUE(file.FreeChain(6, id, stored.first, freeHead));
+            stored.bytes = Pattern(random() % 700, static_cast<uint8_t>(step));
+            ASSERT_TRUE(file.WriteChain(6, id, stored.bytes.data(), stored.bytes.size(), freeHead, lastNode,
+                                        stored.first));
+        } else if (what < 9) {
+            auto it = objects.lower_bound(id);
+            if (it == objects.end())
+                it = objects.begin();
+            expectChain(it->first, file);
+        } else {
+            ASSERT_TRUE(file.Flush());
+        }
+    }
+    ASSERT_TRUE(file.WriteHeader());
+    ASSERT_TRUE(file.Close());
+    CPodDataFile reopened;
+    ASSERT_TRUE(reopened.OpenReadOnly(path.c_str()));
+    for (const auto& [id, stored] : objects)
+        expectChain(id, reopened);
 }
