@@ -205,7 +205,7 @@ void ScenMissionPlan::CancelReports()
     ScenRealForce* unit = opPlan ? opPlan->GetForce() : nullptr;
     if (!unit)
         return;
-    CPodIDPtrVector<ScenEvent>& events = unit->GetEvents();
+    ScenRealForce::EventList& events = unit->GetEvents();
     size_t index = 0;
     while (index < events.size()) {
         ScenEvent* event = events[index].Get();

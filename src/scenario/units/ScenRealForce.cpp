@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
@@ -660,16 +661,36 @@ void ScenRealForce::AddEvent(ScenEvent* event)
         return;
     CPodIDPtr<ScenEvent> entry;
     entry.Set(event);
-    if (!m_events.Contains(entry))
+    if (!m_events.Contains(entry)) {
+        // The reassess memo outlives the push: the new entry is the last one.
+        const bool kept = m_reassessRevision == m_events.GetRevision();
         m_events.push_back(entry);
+        if (kept) {
+            ScenEvent* added = std::as_const(m_events).back().Get();
+            if (AsReassessTaskEvent(added)) {
+                m_reassessIndex = m_events.size() - 1;
+                m_reassessRevision = m_events.GetRevision();
+            } else if (added) {
+                m_reassessRevision = m_events.GetRevision();
+            }
+        }
+    }
     SetChanged();
 }
 
 void ScenRealForce::RemoveEvent(ScenEvent* event)
 {
-    for (auto it = m_events.begin(); it != m_events.end(); ++it) {
+    const EventList& events = m_events;
+    for (auto it = events.begin(); it != events.end(); ++it) {
         if (*it == event) {
+            const size_t index = static_cast<size_t>(it - events.begin());
+            const bool kept = m_reassessRevision == m_events.GetRevision() && m_reassessIndex != index;
             m_events.erase(it);
+            if (kept) {
+                if (m_reassessIndex != kNoEvent && m_reassessIndex > index)
+                    --m_reassessIndex;
+                m_reassessRevision = m_events.GetRevision();
+            }
             break;
         }
     }

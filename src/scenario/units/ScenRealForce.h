@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodRevisedVector.h"
 #include "scenario/units/ForceRatioFigures.h"
 #include "scenario/units/ScenBaseForce.h"
 #include "scenario/units/ScenUnitHoldings.h"
@@ -136,14 +137,12 @@ public:
     // The previous event's type code becomes the activity code and the event is
     // cancelled unless it is being processed; the current event itself stays.
     void SetCurrentEvent(ScenEvent* event);
-    CPodIDPtrVector<ScenEvent>& GetEvents() { return m_events; }
-    const CPodIDPtrVector<ScenEvent>& GetEvents() const { return m_events; }
+    using EventList = CPodRevisedIDPtrVector<ScenEvent>;
+    EventList& GetEvents() { return m_events; }
+    const EventList& GetEvents() const { return m_events; }
     void AddEvent(ScenEvent* event);
     void RemoveEvent(ScenEvent* event);
-    CPodVectorIterator<CPodIDPtrVector<ScenEvent>> GetEventIterator()
-    {
-        return CPodVectorIterator<CPodIDPtrVector<ScenEvent>>(m_events);
-    }
+    CPodVectorIterator<EventList> GetEventIterator() { return CPodVectorIterator<EventList>(m_events); }
     bool HasEvent(const ScenEvent* event) const;
     // Orders pending from the root force of the side's on-map group.
     bool HasOrdersFromTop() const;
@@ -155,6 +154,8 @@ public:
     // The last pending reassessment; a new one a minute ahead once the clock has
     // passed the start; else null.
     ScenReassessTaskEvent* EnsureReassessTaskEvent();
+    // The last reassess event in the list, or null.
+    ScenReassessTaskEvent* FindReassessTaskEvent() const;
     ScenEvent* FindChangeFacingEvent() const;
     ScenEvent* FindChangeFormationEvent() const;
     bool HasPendingOrders(const ZRDateTime& time, const ScenRealForce* issuer) const;
@@ -339,7 +340,15 @@ private:
     CPodIDPtr<ScenEvent> m_currentEvent;
     int32_t m_reactionStatus = 0;
     int32_t m_activityCode = 5;
-    CPodIDPtrVector<ScenEvent> m_events;
+    EventList m_events;
+    // Where the last reassess event stands in m_events, as a scan found it (kNoEvent:
+    // none). Valid while m_events' revision is m_reassessRevision; on use the entry at
+    // the place is looked up again. Taken only when every entry after the place
+    // resolved to a live event, whose class (and so its kind) an entry never changes.
+    static constexpr size_t kNoEvent = static_cast<size_t>(-1);
+    static ScenReassessTaskEvent* AsReassessTaskEvent(ScenEvent* event);
+    mutable uint64_t m_reassessRevision = UINT64_MAX;
+    mutable size_t m_reassessIndex = kNoEvent;
     ZRPoint<int32_t> m_storedPoint = ZRPoint<int32_t>::Null();
     ZRDateTime m_routMarkTime{0};
     ZRPoint<int32_t> m_routMarkPlace = ZRPoint<int32_t>::Null();

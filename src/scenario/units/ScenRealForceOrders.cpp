@@ -39,7 +39,7 @@ const ScenReceiveOrdersEvent* OrdersFor(const ScenEvent* event, const ScenRealFo
     return orders;
 }
 
-ScenEvent* FirstOfType(const CPodIDPtrVector<ScenEvent>& events, int typeCode)
+ScenEvent* FirstOfType(const ScenRealForce::EventList& events, int typeCode)
 {
     for (const CPodIDPtr<ScenEvent>& entry : events) {
         ScenEvent* event = entry.Get();
@@ -51,7 +51,7 @@ ScenEvent* FirstOfType(const CPodIDPtrVector<ScenEvent>& events, int typeCode)
 
 // Cancels the entry at index, and takes it off the list when its Cancel left it
 // there, so that a walk over the list always moves on.
-void CancelAt(CPodIDPtrVector<ScenEvent>& events, size_t index)
+void CancelAt(ScenRealForce::EventList& events, size_t index)
 {
     const CPodIDPtr<ScenEvent> entry = events[index];
     const size_t before = events.size();
@@ -76,16 +76,44 @@ bool ScenRealForce::HasOrdersFromTop() const
     return false;
 }
 
+ScenReassessTaskEvent* ScenRealForce::AsReassessTaskEvent(ScenEvent* event)
+{
+    if (event && event->GetTypeCode() == 26)
+        return dynamic_cast<ScenReassessTaskEvent*>(event);
+    return nullptr;
+}
+
+ScenReassessTaskEvent* ScenRealForce::FindReassessTaskEvent() const
+{
+    if (m_reassessRevision == m_events.GetRevision()) {
+        if (m_reassessIndex == kNoEvent)
+            return nullptr;
+        if (m_reassessIndex < m_events.size())
+            if (ScenReassessTaskEvent* reassess = AsReassessTaskEvent(m_events[m_reassessIndex].Get()))
+                return reassess;
+    }
+    bool settled = true;
+    for (size_t index = m_events.size(); index-- > 0;) {
+        ScenEvent* event = m_events[index].Get();
+        if (ScenReassessTaskEvent* reassess = AsReassessTaskEvent(event)) {
+            if (settled) {
+                m_reassessRevision = m_events.GetRevision();
+                m_reassessIndex = index;
+            }
+            return reassess;
+        }
+        settled = settled && event;
+    }
+    if (settled) {
+        m_reassessRevision = m_events.GetRevision();
+        m_reassessIndex = kNoEvent;
+    }
+    return nullptr;
+}
+
 ScenReassessTaskEvent* ScenRealForce::EnsureReassessTaskEvent()
 {
-    ScenReassessTaskEvent* found = nullptr;
-    for (const CPodIDPtr<ScenEvent>& entry : m_events) {
-        ScenEvent* event = entry.Get();
-        if (event && event->GetTypeCode() == 26)
-            if (auto* reassess = dynamic_cast<ScenReassessTaskEvent*>(event))
-                found = reassess;
-    }
-    if (found)
+    if (ScenReassessTaskEvent* found = FindReassessTaskEvent())
         return found;
     ScenScenario* scenario = ScenScenario::Get();
     CPodDatabase* database = GetDatabase();
@@ -235,7 +263,7 @@ void ScenBaseForce::CancelResupplyRequestEvents()
     ScenRealForce* real = AsReal();
     if (!real)
         return;
-    CPodIDPtrVector<ScenEvent>& events = real->m_events;
+    ScenRealForce::EventList& events = real->m_events;
     // A cancelled event leaves the list: the same place then holds the next one.
     for (size_t index = 0; index < events.size();) {
         const auto* request = dynamic_cast<const ScenResupplyRequestEvent*>(events[index].Get());

@@ -2,6 +2,10 @@
 // revisions, re-plans, resupply requests and abandoned missions.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "PlanFixture.h"
 #include "UnitEventFixture.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
@@ -281,6 +285,108 @@ TEST_F(EventLookupTest, AbandonEventsOfAMissionCancelledUnlessProcessed)
         EXPECT_TRUE(unit->HasEvent(kept));
     }
     EXPECT_EQ(unit->GetEvents().size(), 3u);
+}
+
+// The last reassess event, found afresh, as the remembered answer must give it.
+ScenReassessTaskEvent* ScanForReassessment(const ScenRealForce& force)
+{
+    ScenReassessTaskEvent* found = nullptr;
+    for (const CPodIDPtr<ScenEvent>& entry : force.GetEvents()) {
+        ScenEvent* event = entry.Get();
+        if (event && event->GetTypeCode() == 26) {
+            if (auto* reassess = dynamic_cast<ScenReassessTaskEvent*>(event))
+                found = reassess;
+        }
+    }
+    return found;
+}
+
+// Every kind of change to the list, and changes it does not depend on, in a random
+// order: after each, the remembered reassess event is the one a scan finds.
+TEST_F(EventLookupTest, RememberedReassessmentFollowsEveryListChange)
+{
+    std::mt19937 random(20261231);
+    std::vector<CPtr<ScenEvent>> pool;
+    for (int i = 0; i < 12; ++i) {
+        if (i % 3 == 0) {
+            pool.emplace_back(AddNew<ScenReassessTaskEvent>());
+        } else {
+            TestUnitEvent* other = AddNew<TestUnitEvent>();
+            // A type code of 26 on another class is no reassessment.
+            other->typeCode = i % 4 == 0 ? 26 : 32;
+            pool.emplace_back(other);
+        }
+    }
+    auto pick = [&](size_t count) { return static_cast<size_t>(random() % count); };
+    auto anyEvent = [&] { return pool[pick(pool.size())].Get(); };
+    for (int step = 0; step < 20000; ++step) {
+        ScenRealForce::EventList& events = unit->GetEvents();
+        const size_t size = std::as_const(events).size();
+        switch (random() % 14) {
+        case 0:
+        case 1:
+        case 2:
+            unit->AddEvent(anyEvent());
+            break;
+        case 3:
+            unit->RemoveEvent(anyEvent());
+            break;
+        case 4:
+            if (size)
+                events[pick(size)] = CPodIDPtr<ScenEvent>(anyEvent());
+            break;
+        case 5:
+            if (size)
+                events.erase(events.begin() + static_cast<std::ptrdiff_t>(pick(size)));
+            break;
+        case 6:
+            if (random() % 8 == 0)
+                events.clear();
+            else
+                events.push_back(CPodIDPtr<ScenEvent>(anyEvent()));
+            break;
+        case 7:
+            if (size)
+                std::swap(events[pick(size)], events[pick(size)]);
+            break;
+        case 8:
+            events.insert(events.begin(), CPodIDPtr<ScenEvent>(anyEvent()));
+            break;
+        case 9:
+            for (auto it = unit->GetEventIterator(); !it.AtEnd(); it.Next()) {
+                if (random() % 4 == 0) {
+                    it.Current() = CPodIDPtr<ScenEvent>(anyEvent());
+                    break;
+                }
+            }
+            break;
+        case 10:
+            if (size)
+                events.pop_back();
+            break;
+        case 11: {
+            // The entry stays, its object leaves the database; later it may come back.
+            ScenEvent* event = pool[pick(pool.size() / 3) * 3].Get();
+            if (event->GetDatabase())
+                db.Remove(event);
+            else
+                db.Add(event);
+            break;
+        }
+        case 12:
+            scenario->SetCurrentTime(kStart + ZRDuration(static_cast<int>(pick(3))));
+            break;
+        default:
+            unit->SetCurrentEvent(nullptr);
+            break;
+        }
+        ASSERT_EQ(unit->FindReassessTaskEvent(), ScanForReassessment(*unit)) << "step " << step;
+        // The answer is asked for twice: the second time it comes from the memo.
+        ASSERT_EQ(std::as_const(*unit).FindReassessTaskEvent(), ScanForReassessment(*unit)) << "step " << step;
+        if (random() % 16 == 0 && unit->FindReassessTaskEvent()) {
+            ASSERT_EQ(unit->EnsureReassessTaskEvent(), ScanForReassessment(*unit));
+        }
+    }
 }
 
 } // namespace
