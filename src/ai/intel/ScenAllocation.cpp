@@ -190,6 +190,39 @@ int ScenAllocationRequirement::CountAssignedChildren(const ScenAllocationResourc
     return count;
 }
 
+ScenAllocationRequirement::AssignedFamily ScenAllocationRequirement::ComputeAssignedFamily() const
+{
+    AssignedFamily family;
+    family.m_byParent.reserve(m_assigned.size());
+    family.m_firstByForce.reserve(m_assigned.size());
+    for (const CPtr<ScenAllocationResource>& r : m_assigned) {
+        ++family.m_byParent[r->GetParent()];
+        family.m_firstByForce.emplace(r->GetForce(), r.Get());
+    }
+    return family;
+}
+
+ScenAllocationResource*
+ScenAllocationRequirement::AssignedFamily::FindAssignedResource(const ScenRealForce* force) const
+{
+    const auto found = m_firstByForce.find(force);
+    return found == m_firstByForce.end() ? nullptr : found->second;
+}
+
+int ScenAllocationRequirement::AssignedFamily::CountAssignedSiblings(const ScenAllocationResource* resource) const
+{
+    const auto found = m_byParent.find(resource->GetParent());
+    return found == m_byParent.end() ? 0 : found->second;
+}
+
+int ScenAllocationRequirement::AssignedFamily::CountAssignedChildren(const ScenAllocationResource* resource) const
+{
+    if (!resource->GetForce())
+        return 0;
+    const auto found = m_byParent.find(resource->GetForce());
+    return found == m_byParent.end() ? 0 : found->second;
+}
+
 namespace {
 
 // The suitability of a resource for a requirement as the assigned orders read it.

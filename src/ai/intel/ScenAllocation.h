@@ -9,6 +9,7 @@
 // are plain (the owner outlives what it holds), and model objects (units,
 // groups) are plain pointers that the caller keeps alive for the run.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/base/PodFloat.h"
@@ -135,6 +136,24 @@ public:
     int CountAssignedSiblings(const ScenAllocationResource* resource) const;
     // Assigned resources whose parent is the resource's unit.
     int CountAssignedChildren(const ScenAllocationResource* resource) const;
+
+    // The three answers above from one walk of the assigned list, for callers
+    // that ask them many times while nothing is assigned or unassigned.
+    // Inputs: the assigned list (members and order, for the first match) and
+    // each assigned resource's unit and parent.
+    class AssignedFamily {
+    public:
+        ScenAllocationResource* FindAssignedResource(const ScenRealForce* force) const;
+        int CountAssignedSiblings(const ScenAllocationResource* resource) const;
+        int CountAssignedChildren(const ScenAllocationResource* resource) const;
+
+    private:
+        friend class ScenAllocationRequirement;
+        // Looked up only, never walked, so the hash order reaches no result.
+        std::unordered_map<const ScenRealForce*, int> m_byParent;
+        std::unordered_map<const ScenRealForce*, ScenAllocationResource*> m_firstByForce;
+    };
+    AssignedFamily ComputeAssignedFamily() const;
 
     // The orders of the assigned list; all stable.
     // By the suitabilities for the requirement given (null: this one).

@@ -407,17 +407,15 @@ void ScenForcesToTasksAllocation::UpdateAfterChange(ScenAllocationResource* x)
     };
     // Rescoring changes only values and the order of suitabilities, never an
     // assignment or a unit, so the totals hold for the whole pass.
+    // Nor does it touch a list, so the lists are walked in place.
     PassTotals totals;
-    const ResourceList unassigned = m_unassigned;
-    for (const CPtr<ScenAllocationResource>& y : unassigned)
+    for (const CPtr<ScenAllocationResource>& y : m_unassigned)
         if (related(y))
             RescoreFamily(y, totals);
-    for (const CPtr<ScenAllocationRequirement>& q : m_requirements) {
-        const ScenAllocationRequirement::ResourceList assigned = q->GetAssigned();
-        for (const CPtr<ScenAllocationResource>& y : assigned)
+    for (const CPtr<ScenAllocationRequirement>& q : m_requirements)
+        for (const CPtr<ScenAllocationResource>& y : q->GetAssigned())
             if (related(y))
                 RescoreFamily(y, totals);
-    }
 }
 
 void ScenForcesToTasksAllocation::RescoreFamily(ScenAllocationResource* y)
@@ -439,15 +437,16 @@ void ScenForcesToTasksAllocation::RescoreFamily(ScenAllocationResource* y, PassT
         ScenFTTAllocationRequirement* r = s->GetFTTRequirement();
         auto found = totals.find(r);
         if (found == totals.end())
-            found = totals.emplace(r, r->ComputeCountedTotals()).first;
-        const CPodFloat c = r->Score(unit, &found->second);
-        const CPodFloat siblings = Min(CPodFloat(0.3), CPodFloat(r->CountAssignedSiblings(y)) / 10);
+            found = totals.emplace(r, PassTable{r->ComputeCountedTotals(), r->ComputeAssignedFamily()}).first;
+        const ScenAllocationRequirement::AssignedFamily& family = found->second.family;
+        const CPodFloat c = r->Score(unit, &found->second.counted);
+        const CPodFloat siblings = Min(CPodFloat(0.3), CPodFloat(family.CountAssignedSiblings(y)) / 10);
         CPodFloat p;
-        if (parent && r->FindAssignedResource(parent))
+        if (parent && family.FindAssignedResource(parent))
             p = GetFamilyBonus(parent, unit);
         const CPodFloat cap = hq ? CPodFloat(0.5) : CPodFloat(0.3);
         const CPodFloat weight = hq ? CPodFloat(2) : CPodFloat(1);
-        CPodFloat children = Min(cap, CPodFloat(r->CountAssignedChildren(y)) * weight / 10);
+        CPodFloat children = Min(cap, CPodFloat(family.CountAssignedChildren(y)) * weight / 10);
         if (children > CPodFloat() && y->GetEchelon() >= 3)
             children = children * CPodFloat(0.5);
         const CPodFloat value = s->GetBaseValue() + p + siblings + children + c;

@@ -111,10 +111,14 @@ public:
     // ----------------------------------------------------------------- scoring
     void CreateSuitabilities(ScenAllocationResource* resource);
     void ScoreResource(ScenAllocationResource* resource);
-    // The requirements' counted totals for one rescoring pass, summed on first
-    // use: valid only while no assignment and no unit figure changes.
-    using PassTotals = std::unordered_map<const ScenFTTAllocationRequirement*,
-                                          ScenFTTAllocationRequirement::CountedTotals>;
+    // The requirements' counted totals and assigned families for one
+    // rescoring pass, made on first use: valid only while no assignment and no
+    // unit figure changes.
+    struct PassTable {
+        ScenFTTAllocationRequirement::CountedTotals counted;
+        ScenAllocationRequirement::AssignedFamily family;
+    };
+    using PassTotals = std::unordered_map<const ScenFTTAllocationRequirement*, PassTable>;
     void RescoreFamily(ScenAllocationResource* resource);
     void RescoreFamily(ScenAllocationResource* resource, PassTotals& totals);
     static CPodFloat GetFamilyBonus(const ScenRealForce* parent, const ScenRealForce* child);
