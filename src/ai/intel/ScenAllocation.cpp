@@ -1,6 +1,7 @@
 #include "ai/intel/ScenAllocation.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "ai/intel/AllocationSupport.h"
@@ -190,37 +191,62 @@ int ScenAllocationRequirement::CountAssignedChildren(const ScenAllocationResourc
     return count;
 }
 
-ScenAllocationRequirement::AssignedFamily ScenAllocationRequirement::ComputeAssignedFamily() const
+ScenAllocationRequirement::AssignedFamily ScenAllocationRequirement::ComputeAssignedFamily(const ForceKeys& keys) const
 {
     AssignedFamily family;
-    family.m_byParent.reserve(m_assigned.size());
-    family.m_firstByForce.reserve(m_assigned.size());
+    family.m_requirement = this;
+    if (keys.empty())
+        return family;
+    const auto notAscending = [](const ScenRealForce* a, const ScenRealForce* b) { return !std::less<>()(a, b); };
+    ForceKeys sorted;
+    const ForceKeys* units = &keys;
+    if (std::adjacent_find(keys.begin(), keys.end(), notAscending) != keys.end()) {
+        sorted = keys;
+        std::sort(sorted.begin(), sorted.end(), std::less<>());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        units = &sorted;
+    }
+    family.m_entries.reserve(units->size());
+    for (const ScenRealForce* unit : *units)
+        family.m_entries.push_back(AssignedFamily::Entry{unit, 0, nullptr});
     for (const CPtr<ScenAllocationResource>& r : m_assigned) {
-        ++family.m_byParent[r->GetParent()];
-        family.m_firstByForce.emplace(r->GetForce(), r.Get());
+        if (AssignedFamily::Entry* e = family.Find(r->GetParent()))
+            ++e->withParent;
+        if (AssignedFamily::Entry* e = family.Find(r->GetForce()))
+            if (!e->first)
+                e->first = r.Get();
     }
     return family;
+}
+
+const ScenAllocationRequirement::AssignedFamily::Entry*
+ScenAllocationRequirement::AssignedFamily::Find(const ScenRealForce* unit) const
+{
+    const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), unit, [](const Entry& e, const ScenRealForce* u) {
+        return std::less<>()(e.unit, u);
+    });
+    return at != m_entries.end() && at->unit == unit ? &*at : nullptr;
 }
 
 ScenAllocationResource*
 ScenAllocationRequirement::AssignedFamily::FindAssignedResource(const ScenRealForce* force) const
 {
-    const auto found = m_firstByForce.find(force);
-    return found == m_firstByForce.end() ? nullptr : found->second;
+    const Entry* e = Find(force);
+    return e ? e->first : m_requirement->FindAssignedResource(force);
 }
 
 int ScenAllocationRequirement::AssignedFamily::CountAssignedSiblings(const ScenAllocationResource* resource) const
 {
-    const auto found = m_byParent.find(resource->GetParent());
-    return found == m_byParent.end() ? 0 : found->second;
+    const Entry* e = Find(resource->GetParent());
+    return e ? e->withParent : m_requirement->CountAssignedSiblings(resource);
 }
 
 int ScenAllocationRequirement::AssignedFamily::CountAssignedChildren(const ScenAllocationResource* resource) const
 {
     if (!resource->GetForce())
         return 0;
-    const auto found = m_byParent.find(resource->GetForce());
-    return found == m_byParent.end() ? 0 : found->second;
+    const Entry* e = Find(resource->GetForce());
+    return e ? e->withParent : m_requirement->CountAssignedChildren(resource);
 }
 
 namespace {

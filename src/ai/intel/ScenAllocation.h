@@ -9,7 +9,6 @@
 // are plain (the owner outlives what it holds), and model objects (units,
 // groups) are plain pointers that the caller keeps alive for the run.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/base/PodFloat.h"
@@ -138,9 +137,10 @@ public:
     int CountAssignedChildren(const ScenAllocationResource* resource) const;
 
     // The three answers above from one walk of the assigned list, for callers
-    // that ask them many times while nothing is assigned or unassigned.
-    // Inputs: the assigned list (members and order, for the first match) and
-    // each assigned resource's unit and parent.
+    // that ask them many times while nothing is assigned or unassigned. Held
+    // only for the units given as keys; a question about any other unit walks
+    // the list. Inputs: the assigned list (members and order, for the first
+    // match) and each assigned resource's unit and parent.
     class AssignedFamily {
     public:
         ScenAllocationResource* FindAssignedResource(const ScenRealForce* force) const;
@@ -149,11 +149,22 @@ public:
 
     private:
         friend class ScenAllocationRequirement;
-        // Looked up only, never walked, so the hash order reaches no result.
-        std::unordered_map<const ScenRealForce*, int> m_byParent;
-        std::unordered_map<const ScenRealForce*, ScenAllocationResource*> m_firstByForce;
+        struct Entry {
+            const ScenRealForce* unit;
+            int withParent;
+            ScenAllocationResource* first;
+        };
+        const Entry* Find(const ScenRealForce* unit) const;
+        Entry* Find(const ScenRealForce* unit)
+        {
+            return const_cast<Entry*>(static_cast<const AssignedFamily*>(this)->Find(unit));
+        }
+        const ScenAllocationRequirement* m_requirement = nullptr;
+        // By address, for lookup only: the order reaches no result.
+        std::vector<Entry> m_entries;
     };
-    AssignedFamily ComputeAssignedFamily() const;
+    using ForceKeys = std::vector<const ScenRealForce*>;
+    AssignedFamily ComputeAssignedFamily(const ForceKeys& keys) const;
 
     // The orders of the assigned list; all stable.
     // By the suitabilities for the requirement given (null: this one).

@@ -285,8 +285,18 @@ TEST_F(Requirement, HeldCountedTotalsMatchFreshOnes)
             return fromAssigned(q2);
         }
     };
+    // Some units (or none) held, and the rest asked of the list.
+    auto someKeys = [&] {
+        ScenAllocationRequirement::ForceKeys keys;
+        for (const ScenRealForce* u : units)
+            if (below(4))
+                keys.push_back(u);
+        if (below(2))
+            keys.push_back(nullptr);
+        return keys;
+    };
     ScenFTTAllocationRequirement::CountedTotals held = q->ComputeCountedTotals();
-    ScenAllocationRequirement::AssignedFamily family = q->ComputeAssignedFamily();
+    ScenAllocationRequirement::AssignedFamily family = q->ComputeAssignedFamily(someKeys());
     for (int step = 0; step < 400; ++step) {
         ScenRealForce* unit = units[below(static_cast<int>(units.size()))];
         bool tracked = true;
@@ -362,7 +372,7 @@ TEST_F(Requirement, HeldCountedTotalsMatchFreshOnes)
         }
         if (tracked) {
             held = q->ComputeCountedTotals();
-            family = q->ComputeAssignedFamily();
+            family = q->ComputeAssignedFamily(someKeys());
         }
         ASSERT_EQ(held, q->ComputeCountedTotals()) << "step " << step;
         for (const ScenRealForce* u : units) {
