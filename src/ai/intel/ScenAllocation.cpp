@@ -1,6 +1,7 @@
 #include "ai/intel/ScenAllocation.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "ai/intel/AllocationSupport.h"
@@ -188,6 +189,64 @@ int ScenAllocationRequirement::CountAssignedChildren(const ScenAllocationResourc
         if (r->GetParent() == resource->GetForce() && resource->GetForce())
             ++count;
     return count;
+}
+
+ScenAllocationRequirement::AssignedFamily ScenAllocationRequirement::ComputeAssignedFamily(const ForceKeys& keys) const
+{
+    AssignedFamily family;
+    family.m_requirement = this;
+    if (keys.empty())
+        return family;
+    const auto notAscending = [](const ScenRealForce* a, const ScenRealForce* b) { return !std::less<>()(a, b); };
+    ForceKeys sorted;
+    const ForceKeys* units = &keys;
+    if (std::adjacent_find(keys.begin(), keys.end(), notAscending) != keys.end()) {
+        sorted = keys;
+        std::sort(sorted.begin(), sorted.end(), std::less<>());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        units = &sorted;
+    }
+    family.m_entries.reserve(units->size());
+    for (const ScenRealForce* unit : *units)
+        family.m_entries.push_back(AssignedFamily::Entry{unit, 0, nullptr});
+    for (const CPtr<ScenAllocationResource>& r : m_assigned) {
+        if (AssignedFamily::Entry* e = family.Find(r->GetParent()))
+            ++e->withParent;
+        if (AssignedFamily::Entry* e = family.Find(r->GetForce()))
+            if (!e->first)
+                e->first = r.Get();
+    }
+    return family;
+}
+
+const ScenAllocationRequirement::AssignedFamily::Entry*
+ScenAllocationRequirement::AssignedFamily::Find(const ScenRealForce* unit) const
+{
+    const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), unit, [](const Entry& e, const ScenRealForce* u) {
+        return std::less<>()(e.unit, u);
+    });
+    return at != m_entries.end() && at->unit == unit ? &*at : nullptr;
+}
+
+ScenAllocationResource*
+ScenAllocationRequirement::AssignedFamily::FindAssignedResource(const ScenRealForce* force) const
+{
+    const Entry* e = Find(force);
+    return e ? e->first : m_requirement->FindAssignedResource(force);
+}
+
+int ScenAllocationRequirement::AssignedFamily::CountAssignedSiblings(const ScenAllocationResource* resource) const
+{
+    const Entry* e = Find(resource->GetParent());
+    return e ? e->withParent : m_requirement->CountAssignedSiblings(resource);
+}
+
+int ScenAllocationRequirement::AssignedFamily::CountAssignedChildren(const ScenAllocationResource* resource) const
+{
+    if (!resource->GetForce())
+        return 0;
+    const Entry* e = Find(resource->GetForce());
+    return e ? e->withParent : m_requirement->CountAssignedChildren(resource);
 }
 
 namespace {

@@ -136,6 +136,36 @@ public:
     // Assigned resources whose parent is the resource's unit.
     int CountAssignedChildren(const ScenAllocationResource* resource) const;
 
+    // The three answers above from one walk of the assigned list, for callers
+    // that ask them many times while nothing is assigned or unassigned. Held
+    // only for the units given as keys; a question about any other unit walks
+    // the list. Inputs: the assigned list (members and order, for the first
+    // match) and each assigned resource's unit and parent.
+    class AssignedFamily {
+    public:
+        ScenAllocationResource* FindAssignedResource(const ScenRealForce* force) const;
+        int CountAssignedSiblings(const ScenAllocationResource* resource) const;
+        int CountAssignedChildren(const ScenAllocationResource* resource) const;
+
+    private:
+        friend class ScenAllocationRequirement;
+        struct Entry {
+            const ScenRealForce* unit;
+            int withParent;
+            ScenAllocationResource* first;
+        };
+        const Entry* Find(const ScenRealForce* unit) const;
+        Entry* Find(const ScenRealForce* unit)
+        {
+            return const_cast<Entry*>(static_cast<const AssignedFamily*>(this)->Find(unit));
+        }
+        const ScenAllocationRequirement* m_requirement = nullptr;
+        // By address, for lookup only: the order reaches no result.
+        std::vector<Entry> m_entries;
+    };
+    using ForceKeys = std::vector<const ScenRealForce*>;
+    AssignedFamily ComputeAssignedFamily(const ForceKeys& keys) const;
+
     // The orders of the assigned list; all stable.
     // By the suitabilities for the requirement given (null: this one).
     void SortAssignedWeakestFirst(const ScenAllocationRequirement* by = nullptr);

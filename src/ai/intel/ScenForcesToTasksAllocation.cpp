@@ -1,6 +1,7 @@
 #include "ai/intel/ScenForcesToTasksAllocation.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "ai/intel/AllocationSupport.h"
 #include "ai/intel/ScenFTTAllocationRequirement.h"
@@ -42,6 +43,10 @@ int allocation::ArmOf(const ScenBaseForce* force)
 }
 
 namespace {
+
+// Assigned lists shorter than this are walked faster than a family table is
+// made for them.
+constexpr int kFamilyHeldFrom = 32;
 
 // Routing and Rout Recovery.
 bool ForcesToTasksAllocationIsRouted(int32_t routStatus)
@@ -407,22 +412,36 @@ void ScenForcesToTasksAllocation::UpdateAfterChange(ScenAllocationResource* x)
     };
     // Rescoring changes only values and the order of suitabilities, never an
     // assignment or a unit, so the totals hold for the whole pass.
+    // Nor does it touch a list, so the lists are walked in place: once for
+    // the units the pass asks about, once to rescore.
     PassTotals totals;
-    const ResourceList unassigned = m_unassigned;
-    for (const CPtr<ScenAllocationResource>& y : unassigned)
-        if (related(y))
-            RescoreFamily(y, totals);
-    for (const CPtr<ScenAllocationRequirement>& q : m_requirements) {
-        const ScenAllocationRequirement::ResourceList assigned = q->GetAssigned();
-        for (const CPtr<ScenAllocationResource>& y : assigned)
+    const auto eachRelated = [&](auto&& visit) {
+        for (const CPtr<ScenAllocationResource>& y : m_unassigned)
             if (related(y))
-                RescoreFamily(y, totals);
+                visit(y.Get());
+        for (const CPtr<ScenAllocationRequirement>& q : m_requirements)
+            for (const CPtr<ScenAllocationResource>& y : q->GetAssigned())
+                if (related(y))
+                    visit(y.Get());
+    };
+    const bool anyHeld = std::any_of(m_requirements.begin(), m_requirements.end(), [](const auto& q) {
+        return q->GetAssignedCount() >= kFamilyHeldFrom;
+    });
+    if (anyHeld) {
+        eachRelated([&totals](const ScenAllocationResource* y) {
+            totals.keys.push_back(y->GetForce());
+            totals.keys.push_back(y->GetParent());
+        });
+        std::sort(totals.keys.begin(), totals.keys.end(), std::less<>());
+        totals.keys.erase(std::unique(totals.keys.begin(), totals.keys.end()), totals.keys.end());
     }
+    eachRelated([this, &totals](ScenAllocationResource* y) { RescoreFamily(y, totals); });
 }
 
 void ScenForcesToTasksAllocation::RescoreFamily(ScenAllocationResource* y)
 {
     PassTotals totals;
+    totals.keys = {y->GetForce(), y->GetParent()};
     RescoreFamily(y, totals);
 }
 
@@ -437,17 +456,23 @@ void ScenForcesToTasksAllocation::RescoreFamily(ScenAllocationResource* y, PassT
             continue;
         auto* s = static_cast<ScenFTTSuitability*>(sp.Get());
         ScenFTTAllocationRequirement* r = s->GetFTTRequirement();
-        auto found = totals.find(r);
-        if (found == totals.end())
-            found = totals.emplace(r, r->ComputeCountedTotals()).first;
-        const CPodFloat c = r->Score(unit, &found->second);
-        const CPodFloat siblings = Min(CPodFloat(0.3), CPodFloat(r->CountAssignedSiblings(y)) / 10);
+        auto found = totals.tables.find(r);
+        if (found == totals.tables.end()) {
+            static const ScenAllocationRequirement::ForceKeys none;
+            const bool held = r->GetAssignedCount() >= kFamilyHeldFrom;
+            found = totals.tables
+                        .emplace(r, PassTable{r->ComputeCountedTotals(), r->ComputeAssignedFamily(held ? totals.keys : none)})
+                        .first;
+        }
+        const ScenAllocationRequirement::AssignedFamily& family = found->second.family;
+        const CPodFloat c = r->Score(unit, &found->second.counted);
+        const CPodFloat siblings = Min(CPodFloat(0.3), CPodFloat(family.CountAssignedSiblings(y)) / 10);
         CPodFloat p;
-        if (parent && r->FindAssignedResource(parent))
+        if (parent && family.FindAssignedResource(parent))
             p = GetFamilyBonus(parent, unit);
         const CPodFloat cap = hq ? CPodFloat(0.5) : CPodFloat(0.3);
         const CPodFloat weight = hq ? CPodFloat(2) : CPodFloat(1);
-        CPodFloat children = Min(cap, CPodFloat(r->CountAssignedChildren(y)) * weight / 10);
+        CPodFloat children = Min(cap, CPodFloat(family.CountAssignedChildren(y)) * weight / 10);
         if (children > CPodFloat() && y->GetEchelon() >= 3)
             children = children * CPodFloat(0.5);
         const CPodFloat value = s->GetBaseValue() + p + siblings + children + c;

@@ -111,10 +111,18 @@ public:
     // ----------------------------------------------------------------- scoring
     void CreateSuitabilities(ScenAllocationResource* resource);
     void ScoreResource(ScenAllocationResource* resource);
-    // The requirements' counted totals for one rescoring pass, summed on first
-    // use: valid only while no assignment and no unit figure changes.
-    using PassTotals = std::unordered_map<const ScenFTTAllocationRequirement*,
-                                          ScenFTTAllocationRequirement::CountedTotals>;
+    // The requirements' counted totals and assigned families for one
+    // rescoring pass, made on first use: valid only while no assignment and no
+    // unit figure changes. The families hold the units and parents of the
+    // resources the pass rescores (keys).
+    struct PassTable {
+        ScenFTTAllocationRequirement::CountedTotals counted;
+        ScenAllocationRequirement::AssignedFamily family;
+    };
+    struct PassTotals {
+        ScenAllocationRequirement::ForceKeys keys;
+        std::unordered_map<const ScenFTTAllocationRequirement*, PassTable> tables;
+    };
     void RescoreFamily(ScenAllocationResource* resource);
     void RescoreFamily(ScenAllocationResource* resource, PassTotals& totals);
     static CPodFloat GetFamilyBonus(const ScenRealForce* parent, const ScenRealForce* child);

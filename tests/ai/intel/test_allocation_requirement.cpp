@@ -247,9 +247,9 @@ TEST_F(Requirement, EnemyProfileFromTheSidePicture)
     GridLoc::SetCellSize(savedCell);
 }
 
-// Totals held across a random run of changes: refreshed only on a change to an
-// input they list, they must always equal a fresh sum, and scores read from
-// them must equal scores summed afresh.
+// Totals and the assigned family held across a random run of changes:
+// refreshed only on a change to an input they list, they must always equal a
+// fresh walk, and scores read from them must equal scores summed afresh.
 TEST_F(Requirement, HeldCountedTotalsMatchFreshOnes)
 {
     EstabForce* kinds[] = {estab.alliedPlatoon, estab.alliedArmour, estab.alliedAntiTank, estab.alliedSPArtillery,
@@ -274,11 +274,33 @@ TEST_F(Requirement, HeldCountedTotalsMatchFreshOnes)
         const ScenAllocationRequirement::ResourceList& list = r->GetAssigned();
         return list.empty() ? nullptr : list[below(static_cast<int>(list.size()))].Get();
     };
+    // Any resource of the allocation, wherever it is.
+    auto anyResource = [&]() -> ScenAllocationResource* {
+        switch (below(3)) {
+        case 0:
+            return fromList(allocation->GetUnassigned());
+        case 1:
+            return fromAssigned(q);
+        default:
+            return fromAssigned(q2);
+        }
+    };
+    // Some units (or none) held, and the rest asked of the list.
+    auto someKeys = [&] {
+        ScenAllocationRequirement::ForceKeys keys;
+        for (const ScenRealForce* u : units)
+            if (below(4))
+                keys.push_back(u);
+        if (below(2))
+            keys.push_back(nullptr);
+        return keys;
+    };
     ScenFTTAllocationRequirement::CountedTotals held = q->ComputeCountedTotals();
+    ScenAllocationRequirement::AssignedFamily family = q->ComputeAssignedFamily(someKeys());
     for (int step = 0; step < 400; ++step) {
         ScenRealForce* unit = units[below(static_cast<int>(units.size()))];
         bool tracked = true;
-        switch (below(14)) {
+        switch (below(16)) {
         case 0:
             if (ScenAllocationResource* r = fromList(allocation->GetUnassigned()))
                 allocation->Assign(r, q);
@@ -314,6 +336,15 @@ TEST_F(Requirement, HeldCountedTotalsMatchFreshOnes)
             else
                 addCriterion();
             break;
+        // A second resource of one unit makes the first match matter.
+        case 14:
+            if (ScenAllocationResource* r = anyResource())
+                r->SetForce(unit);
+            break;
+        case 15:
+            if (ScenAllocationResource* r = anyResource())
+                r->SetParent(below(4) ? unit : nullptr);
+            break;
         // Changes the totals do not read.
         case 9:
             tracked = false;
@@ -339,11 +370,21 @@ TEST_F(Requirement, HeldCountedTotalsMatchFreshOnes)
             unit->SetCohesion(CPodFloat(below(10)) / 10);
             break;
         }
-        if (tracked)
+        if (tracked) {
             held = q->ComputeCountedTotals();
+            family = q->ComputeAssignedFamily(someKeys());
+        }
         ASSERT_EQ(held, q->ComputeCountedTotals()) << "step " << step;
-        for (const ScenRealForce* u : units)
+        for (const ScenRealForce* u : units) {
             ASSERT_EQ(q->Score(u, &held), q->Score(u)) << "step " << step;
+            ASSERT_EQ(family.FindAssignedResource(u), q->FindAssignedResource(u)) << "step " << step;
+        }
+        ASSERT_EQ(family.FindAssignedResource(nullptr), q->FindAssignedResource(nullptr)) << "step " << step;
+        for (const ScenAllocation::ResourceList* list : {&allocation->GetUnassigned(), &q->GetAssigned(), &q2->GetAssigned()})
+            for (const CPtr<ScenAllocationResource>& r : *list) {
+                ASSERT_EQ(family.CountAssignedSiblings(r), q->CountAssignedSiblings(r)) << "step " << step;
+                ASSERT_EQ(family.CountAssignedChildren(r), q->CountAssignedChildren(r)) << "step " << step;
+            }
     }
 }
 
