@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/RouteMapSupport.h"
+#include "map/MapPathCostGrid.h"
 #include "map/MapRouteRequest.h"
 
 namespace maptest {
@@ -153,6 +154,36 @@ inline Request OneLeg(Map* map, MapMovementTable* table, ZRPoint<int32_t> from, 
     calculation.startGrid = table;
     calculation.endGrid = table;
     return calculation;
+}
+
+// Covering layers with odd visibility reductions, put on `cells` cells drawn
+// at random: ground whose step costs take every branch.
+template <class Rng> void ScatterCoveringTerrain(RouteMap& m, Rng& rng, int columns, int rows, int cells)
+{
+    const int codes[] = {TerrainCode::kWoods, TerrainCode::kMarsh, TerrainCode::kTown, TerrainCode::kBroken,
+                         TerrainCode::kRoad};
+    for (int code : codes) {
+        MapRegionLayer& layer = m.Layer(code);
+        for (int k = 0; k < 10; ++k) {
+            layer.SetVisibilityReduction(k, CPodFloat::FromRaw(int(rng() % 5000) - 600));
+        }
+    }
+    for (int i = 0; i < cells; ++i) {
+        m.Put(int(rng() % columns), int(rng() % rows), codes[rng() % 5]);
+    }
+}
+
+// The last search's cost of every cell, row by row.
+inline std::vector<int32_t> PathCosts(MapTerrainTable& table)
+{
+    const MapPathCostGrid& grid = table.GetPathCostGrid();
+    std::vector<int32_t> costs;
+    for (int r = 0; r < grid.GetRows(); ++r) {
+        for (int c = 0; c < grid.GetColumns(); ++c) {
+            costs.push_back(grid.GetCost(c, r));
+        }
+    }
+    return costs;
 }
 
 }  // namespace maptest

@@ -183,12 +183,7 @@ Outcome RunSearch(MapTerrainTable& table, const Request& request)
     out.found = search.Search();
     out.expansions = search.GetExpansionCount();
     out.forward = search.IsForward();
-    const MapPathCostGrid& grid = table.GetPathCostGrid();
-    for (int r = 0; r < grid.GetRows(); ++r) {
-        for (int col = 0; col < grid.GetColumns(); ++col) {
-            out.costs.push_back(grid.GetCost(col, r));
-        }
-    }
+    out.costs = PathCosts(table);
     return out;
 }
 
@@ -199,17 +194,7 @@ protected:
 
     SearchOrderTest() : m(kColumns, kRows), rng(1944)
     {
-        const int codes[] = {TerrainCode::kWoods, TerrainCode::kMarsh, TerrainCode::kTown, TerrainCode::kBroken,
-                             TerrainCode::kRoad};
-        for (int code : codes) {
-            MapRegionLayer& layer = m.Layer(code);
-            for (int k = 0; k < 10; ++k) {
-                layer.SetVisibilityReduction(k, CPodFloat::FromRaw(int(rng() % 5000) - 600));
-            }
-        }
-        for (int i = 0; i < kColumns * kRows / 4; ++i) {
-            m.Put(int(rng() % kColumns), int(rng() % kRows), codes[rng() % 5]);
-        }
+        ScatterCoveringTerrain(m, rng, kColumns, kRows, kColumns * kRows / 4);
         foot = DrawnTable(1);
         motorised = DrawnTable(5);
         threat.resize(14 * 11);

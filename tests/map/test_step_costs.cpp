@@ -107,18 +107,6 @@ private:
     }
 };
 
-std::vector<int32_t> Costs(MapTerrainTable& table)
-{
-    const MapPathCostGrid& grid = table.GetPathCostGrid();
-    std::vector<int32_t> costs;
-    for (int r = 0; r < grid.GetRows(); ++r) {
-        for (int c = 0; c < grid.GetColumns(); ++c) {
-            costs.push_back(grid.GetCost(c, r));
-        }
-    }
-    return costs;
-}
-
 class StepCostTest : public ::testing::Test {
 protected:
     static constexpr int kColumns = 36;
@@ -126,18 +114,7 @@ protected:
 
     StepCostTest() : m(kColumns, kRows), rng(2024)
     {
-        // Terrain with covering layers, some with odd reductions.
-        const int codes[] = {TerrainCode::kWoods, TerrainCode::kMarsh, TerrainCode::kTown, TerrainCode::kBroken,
-                             TerrainCode::kRoad};
-        for (int code : codes) {
-            MapRegionLayer& layer = m.Layer(code);
-            for (int k = 0; k < 10; ++k) {
-                layer.SetVisibilityReduction(k, CPodFloat::FromRaw(int(rng() % 5000) - 600));
-            }
-        }
-        for (int i = 0; i < kColumns * kRows / 3; ++i) {
-            m.Put(int(rng() % kColumns), int(rng() % kRows), codes[rng() % 5]);
-        }
+        ScatterCoveringTerrain(m, rng, kColumns, kRows, kColumns * kRows / 3);
         foot = RandomTable(1);
         motorised = RandomTable(5);
     }
@@ -175,11 +152,11 @@ protected:
         }
         AStarSearch<Reference<Search>> before(reference);
         const bool foundBefore = before.Search();
-        const std::vector<int32_t> costsBefore = Costs(m.Table());
+        const std::vector<int32_t> costsBefore = PathCosts(m.Table());
         AStarSearch<Search> after(withTable);
         EXPECT_EQ(after.Search(), foundBefore);
         EXPECT_EQ(after.GetExpansionCount(), before.GetExpansionCount());
-        EXPECT_EQ(Costs(m.Table()), costsBefore);
+        EXPECT_EQ(PathCosts(m.Table()), costsBefore);
         ++compared;
         reached += foundBefore ? 1 : 0;
     }

@@ -1298,28 +1298,21 @@ bool CPodDataFile::ReadChain(int32_t classNumber, int32_t objectId, int32_t firs
             SeekTo(offset + static_cast<int64_t>(headerSize + chunkSize));
             h = {GetWord(seen), GetWord(seen + 4), GetWord(seen + 8), GetWord(seen + 12)};
             out.insert(out.end(), seen + headerSize, seen + headerSize + chunkSize);
-            if (h.classNumber != classNumber || h.objectId != objectId || h.chunk != chunk) {
-                out.resize(at);
-                PodReport("Data-node header is not associated with the object being read\n");
-                return false;
-            }
-            n = h.next;
-            ++chunk;
-            continue;
-        }
-        out.resize(at + headerSize + chunkSize);
-        uint8_t* node = out.data() + at;
-        if (whole && ReadAt(offset, node, headerSize + chunkSize)) {
-            SeekTo(offset + static_cast<int64_t>(headerSize + chunkSize));
-            h = {GetWord(node), GetWord(node + 4), GetWord(node + 8), GetWord(node + 12)};
-            std::memmove(node, node + headerSize, chunkSize);
-            out.resize(at + chunkSize);
         } else {
-            // The reads one by one say what failed.
-            out.resize(at + chunkSize);
-            if (chunk > m_header.nodeCount || !ReadNode(n, h, out.data() + at)) {
-                out.resize(at);
-                return false;
+            out.resize(at + headerSize + chunkSize);
+            uint8_t* node = out.data() + at;
+            if (whole && ReadAt(offset, node, headerSize + chunkSize)) {
+                SeekTo(offset + static_cast<int64_t>(headerSize + chunkSize));
+                h = {GetWord(node), GetWord(node + 4), GetWord(node + 8), GetWord(node + 12)};
+                std::memmove(node, node + headerSize, chunkSize);
+                out.resize(at + chunkSize);
+            } else {
+                // The reads one by one say what failed.
+                out.resize(at + chunkSize);
+                if (chunk > m_header.nodeCount || !ReadNode(n, h, out.data() + at)) {
+                    out.resize(at);
+                    return false;
+                }
             }
         }
         if (h.classNumber != classNumber || h.objectId != objectId || h.chunk != chunk) {
