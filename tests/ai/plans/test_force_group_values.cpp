@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "scenario/units/ForceRatioFigures.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
+#include "support/RatioFiguresExpect.h"
 
 namespace {
 
@@ -314,25 +314,8 @@ TEST_F(ForceGroupValuesTest, TheUnitsKeptRatioFiguresEqualFreshOnesThroughRandom
         ForceGroupValues fresh;
         DetermineForceRatioValues(units, fresh);
 
-        EXPECT_EQ(kept.unitCount, fresh.unitCount);
-        EXPECT_EQ(kept.personnel, fresh.personnel);
-        EXPECT_EQ(kept.afvCount, fresh.afvCount);
-        EXPECT_EQ(kept.nonAFVCount, fresh.nonAFVCount);
-        EXPECT_EQ(kept.gunCount, fresh.gunCount);
-        EXPECT_EQ(kept.bombardment, fresh.bombardment);
-        EXPECT_EQ(kept.combatPower, fresh.combatPower);
-        EXPECT_EQ(kept.armourValue, fresh.armourValue);
-        EXPECT_EQ(kept.infantryValue, fresh.infantryValue);
-        EXPECT_EQ(kept.reconValue, fresh.reconValue);
+        ExpectSameRatioFigures(kept, fresh);
         EXPECT_EQ(kept.condition, fresh.condition);
-        for (const auto member : {&ForceGroupValues::cohesion, &ForceGroupValues::fatigue, &ForceGroupValues::morale,
-                                  &ForceGroupValues::experience, &ForceGroupValues::training,
-                                  &ForceGroupValues::fitness, &ForceGroupValues::aggression,
-                                  &ForceGroupValues::stubbornness})
-            EXPECT_EQ(kept.*member, fresh.*member);
-        EXPECT_EQ(std::memcmp(kept.weightedRatings, fresh.weightedRatings, sizeof kept.weightedRatings), 0);
-        EXPECT_EQ(std::memcmp(kept.antiPersonnel, fresh.antiPersonnel, sizeof kept.antiPersonnel), 0);
-        EXPECT_EQ(std::memcmp(kept.antiArmour, fresh.antiArmour, sizeof kept.antiArmour), 0);
         moved += fresh.combatPower != last ? 1 : 0;
         last = fresh.combatPower;
     }

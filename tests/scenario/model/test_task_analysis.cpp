@@ -2,12 +2,12 @@
 // sub-group distress counts, the group pressure and the targeted cells.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
 
 #include "SideTestSupport.h"
+#include "support/RatioFiguresExpect.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/plans/DetermineForceGroupValues.h"
 #include "ai/plans/PlanEchelonTables.h"
@@ -209,29 +209,6 @@ TEST_F(TaskAnalysis, TargetCellsWithinTheSearchRadius)
     EXPECT_NE(std::find(target.GetCells().begin(), target.GetCells().end(), near), target.GetCells().end());
 }
 
-// The figures the ratios sum over the side's units near the force, as far as
-// the sum reads them.
-void ExpectSameNearbySum(const ForceGroupValues& kept, const ForceGroupValues& fresh)
-{
-    EXPECT_EQ(kept.unitCount, fresh.unitCount);
-    EXPECT_EQ(kept.personnel, fresh.personnel);
-    EXPECT_EQ(kept.afvCount, fresh.afvCount);
-    EXPECT_EQ(kept.nonAFVCount, fresh.nonAFVCount);
-    EXPECT_EQ(kept.gunCount, fresh.gunCount);
-    EXPECT_EQ(kept.bombardment, fresh.bombardment);
-    EXPECT_EQ(kept.combatPower, fresh.combatPower);
-    EXPECT_EQ(kept.armourValue, fresh.armourValue);
-    EXPECT_EQ(kept.infantryValue, fresh.infantryValue);
-    EXPECT_EQ(kept.reconValue, fresh.reconValue);
-    for (const auto member : {&ForceGroupValues::cohesion, &ForceGroupValues::fatigue, &ForceGroupValues::morale,
-                              &ForceGroupValues::experience, &ForceGroupValues::training, &ForceGroupValues::fitness,
-                              &ForceGroupValues::aggression, &ForceGroupValues::stubbornness})
-        EXPECT_EQ(kept.*member, fresh.*member);
-    EXPECT_EQ(std::memcmp(kept.weightedRatings, fresh.weightedRatings, sizeof kept.weightedRatings), 0);
-    EXPECT_EQ(std::memcmp(kept.antiPersonnel, fresh.antiPersonnel, sizeof kept.antiPersonnel), 0);
-    EXPECT_EQ(std::memcmp(kept.antiArmour, fresh.antiArmour, sizeof kept.antiArmour), 0);
-}
-
 // The sums of the units near the force and of the enemy about the targeted
 // cells are kept across rebuilds while nothing they read has changed. After
 // every change of a random sequence (a unit moved into or out of reach, its
@@ -333,7 +310,7 @@ TEST_F(TaskAnalysis, TheKeptSumsEqualFreshOnesThroughRandomChanges)
         DetermineForceRatioValues(near, sum);
         ASSERT_EQ(kept.GetNearbyValues() != nullptr, !near.empty());
         if (kept.GetNearbyValues())
-            ExpectSameNearbySum(*kept.GetNearbyValues(), sum);
+            ExpectSameRatioFigures(*kept.GetNearbyValues(), sum);
         if (kept.GetNearbyValues() && sum.combatPower != last)
             ++moved;
         last = kept.GetNearbyValues() ? sum.combatPower : CPodFloat();
@@ -405,7 +382,7 @@ TEST_F(TaskAnalysis, TheSidesKeptNearbySumEqualsAFreshOneThroughRandomChanges)
         ASSERT_EQ(kept != nullptr, !near.empty());
         if (!kept)
             continue;
-        ExpectSameNearbySum(*kept, fresh);
+        ExpectSameRatioFigures(*kept, fresh);
         moved += fresh.combatPower != last ? 1 : 0;
         last = fresh.combatPower;
     }
