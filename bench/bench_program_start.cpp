@@ -2,11 +2,14 @@
 // process start to the start window painted, from NEW to the game window with
 // the demo loaded, and the run's game minutes per second (beside the game
 // loop's own figure in bench_game_loop). Each figure is the wall time the
-// benchmark sees as the lines of the run's log appear.
+// benchmark sees as the lines of the run's log appear. And the demo as
+// `make run` plays it without a display: its whole two days, with the game
+// minutes per second and the end state's signature that the program prints.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,6 +128,84 @@ void BM_ProgramStartHeadless(benchmark::State& state)
     state.counters["game_minutes_per_s"] = rate / runs;
 }
 BENCHMARK(BM_ProgramStartHeadless)->Arg(240)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The program's own headless demo, as `make run` starts it without a display
+// (only its seed fixed, so that the signature shows a speed change moved
+// nothing): the rate and signature from the summary line it prints last.
+struct DemoRun {
+    double seconds = 0;
+    double minutesPerSecond = 0;
+    std::string signatureSeed;
+    bool ok = false;
+};
+
+DemoRun RunDemo(const std::string& demoSettings)
+{
+    DemoRun run;
+    const fs::path folder = fs::temp_directory_path() / ("halberd-bench-demo-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "config");
+    const fs::path output = folder / "demo.out";
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+            entry.rfind("HALBERD_TEST_RUN=", 0) != 0 && entry.rfind("HALBERD_DEMO=", 0) != 0 &&
+            entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
+            environment.push_back(entry);
+    }
+    environment.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
+    environment.push_back("HALBERD_DEMO=" + demoSettings);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string program = std::string(HALBERD_PROGRAM_DIR) + "/Halberd";
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // the debug output (a line per sound played) is not the benchmark's
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const Clock::time_point spawned = Clock::now();
+    pid_t pid = 0;
+    const int spawnError = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawnError != 0 || waitpid(pid, &status, 0) != pid) {
+        fs::remove_all(folder);
+        return run;
+    }
+    run.seconds = std::chrono::duration<double>(Clock::now() - spawned).count();
+    const std::string text = ReadText(output);
+    const size_t rate = text.find(" game minutes per second");
+    const size_t seed = text.find("signature seed ", rate == std::string::npos ? 0 : rate);
+    if (rate != std::string::npos && seed != std::string::npos) {
+        const size_t begin = text.rfind(", ", rate);
+        run.minutesPerSecond = std::atof(text.substr(begin + 2, rate - begin - 2).c_str());
+        const size_t digits = seed + std::strlen("signature seed ");
+        run.signatureSeed = text.substr(digits, text.find(',', digits) - digits);
+    }
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && text.find("Test run passed") != std::string::npos;
+    fs::remove_all(folder);
+    return run;
+}
+
+void BM_DemoTwoDaysHeadless(benchmark::State& state)
+{
+    DemoRun run;
+    for (auto _ : state) {
+        run = RunDemo("seed=7");
+        if (!run.ok) {
+            state.SkipWithError("the program's headless demo did not pass (the content target builds its data)");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["game_minutes_per_s"] = run.minutesPerSecond;
+    // whole, as a counter would round it
+    state.SetLabel("signature seed " + run.signatureSeed);
+}
+BENCHMARK(BM_DemoTwoDaysHeadless)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

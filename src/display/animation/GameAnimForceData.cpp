@@ -44,10 +44,12 @@ void GameAnimForceDataCopyGroup(const ScenForceGroup* source, CPtr<ScenForceGrou
 {
     if (!into)
         into = new ScenForceGroup();
-    into->Clear();
-    if (!source)
+    if (!source) {
+        into->Clear();
         return;
-    source->CopyTo(*into);
+    }
+    // Each refresh copies the same groups again, mostly unchanged.
+    source->CopyToReusingNodes(*into);
     if (source->HasValuesCache() && !source->IsValuesStale()) {
         ForceGroupValues* copy = into->GetValuesCache();
         if (!copy)

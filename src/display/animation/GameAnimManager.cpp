@@ -33,17 +33,9 @@ GameAnimManager::~GameAnimManager()
     m_objects.clear();
 }
 
-void GameAnimManager::SetSubStepLength(CPodFloat length)
-{
-    ThreadResourceLock lock(m_lock, true);
-    m_subStepLength = length;
-}
+void GameAnimManager::SetSubStepLength(CPodFloat length) { m_subStepLengthRaw.store(length.GetRaw()); }
 
-CPodFloat GameAnimManager::GetSubStepLength()
-{
-    ThreadResourceLock lock(m_lock, true);
-    return m_subStepLength;
-}
+CPodFloat GameAnimManager::GetSubStepLength() { return CPodFloat::FromRaw(m_subStepLengthRaw.load()); }
 
 CPodFloat GameAnimManager::GetSubStepFraction()
 {
@@ -143,7 +135,7 @@ void GameAnimManager::MoveObject(Entry entry, int32_t layer)
 void GameAnimManager::OnSubStep()
 {
     ThreadResourceLock lock(m_lock, true);
-    m_subStepFraction = m_subStepFraction + m_subStepLength;
+    m_subStepFraction = m_subStepFraction + GetSubStepLength();
     Walk([](GameAnimObject& object) { object.StepUpdate(); });
 }
 

@@ -5,6 +5,7 @@
 // game sub-step and minute, draws them through a refresh context and lets
 // visitors search them. Its recursive lock guards the objects while a map
 // view draws them and while the game thread adds effects.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -78,7 +79,9 @@ private:
     ThreadResource m_lock;
     ObjectMap m_objects;
     CPodFloat m_subStepFraction{0.0};
-    CPodFloat m_subStepLength{0.1};
+    // Raw, atomic and apart from the lock: every object reads it at every
+    // sub-step, and it changes only when a game starts.
+    std::atomic<int32_t> m_subStepLengthRaw{CPodFloat(0.1).GetRaw()};
     int32_t m_serial = 0;
     int m_walkDepth = 0;
 };

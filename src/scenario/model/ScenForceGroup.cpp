@@ -281,6 +281,36 @@ void ScenForceGroup::CopyTo(ScenForceGroup& destination) const
     destination.RebuildIndex();
 }
 
+bool ScenForceGroup::RetakeReferences(const ScenForceNode& from, ScenForceNode& to)
+{
+    if (from.m_forceId != to.m_forceId || from.HasForce() != to.HasForce() ||
+        from.m_children.size() != to.m_children.size())
+        return false;
+    to.m_force = from.m_force;
+    auto mine = to.m_children.begin();
+    for (const ScenForceNode* theirs : from.m_children)
+        if (!RetakeReferences(*theirs, **mine++))
+            return false;
+    return true;
+}
+
+void ScenForceGroup::CopyToReusingNodes(ScenForceGroup& destination) const
+{
+    if (&destination == this)
+        return;
+    if (destination.m_parent || !RetakeReferences(*this, destination)) {
+        CopyTo(destination);
+        return;
+    }
+    // What Clear and CopyTo would leave besides the tree: the values out of
+    // date, the change counted, the status.
+    if (destination.m_valuesCache)
+        destination.m_valuesCache->date = ZRDateTime(0);
+    destination.SetChanged();
+    destination.ChildrenChanged();
+    destination.m_memberStatus = m_memberStatus;
+}
+
 void ScenForceGroup::CopySubTreeTo(const ScenBaseForce* force, ScenForceGroup& destination) const
 {
     if (&destination == this)

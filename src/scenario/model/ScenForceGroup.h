@@ -139,6 +139,12 @@ public:
     void SetRootForceWithMatchingSubordinates(ScenRealForce* force);
     void SetRootForceAndStatus(int status, ScenRealForce* force);
     void CopyTo(ScenForceGroup& destination) const;
+    // CopyTo for a destination that often holds an earlier copy of this group:
+    // when its tree is still node for node this one's, its nodes stay and take
+    // this group's unit references again (nothing is made or freed). Either
+    // way the destination ends as CopyTo leaves it, but for its nodes'
+    // addresses and children revisions.
+    void CopyToReusingNodes(ScenForceGroup& destination) const;
     void CopySubTreeTo(const ScenBaseForce* force, ScenForceGroup& destination) const;
     static void CopyChildren(const ScenForceNode& from, ScenForceNode& to);
     int AddGroup(const ScenForceGroup& other);
@@ -199,6 +205,9 @@ private:
         bool rootLevelOnly;
     };
     static bool WalkNode(ScenForceNode* node, int32_t depth, const Walk& walk);
+    // Gives each node of to the reference of its node in from while the two
+    // trees match; false at the first difference.
+    static bool RetakeReferences(const ScenForceNode& from, ScenForceNode& to);
     void CopyChildrenNotHere(const ScenForceNode& from, ScenForceNode& to);
     // Reachability steps 1 to 3; false for an empty group.
     bool TestReachable(const ZRPoint<int32_t>& point, bool& reachable, int& groupClass);

@@ -13,6 +13,7 @@
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenForceGroup.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "scenario/model/ScenRegistration.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
@@ -634,4 +635,73 @@ TEST_F(ForceGroupTest, AnAddingScopeBuildsTheSameTreeAsSingleAdds)
         EXPECT_EQ(Describe(batch), Describe(one));
         ExpectInvariants(batch);
     }
+}
+
+// A copy that keeps its nodes while the tree holds must end as a fresh copy
+// would, whatever changed in the source since the last copy (or nothing did).
+TEST_F(ForceGroupTest, ACopyReusingItsNodesEndsAsAFreshCopy)
+{
+    std::mt19937 rng(217);
+    std::vector<ScenRealForce*> units(byName.size());
+    std::transform(byName.begin(), byName.end(), units.begin(), [](const auto& named) { return named.second; });
+    ScenForceGroup source;
+    source.SetRootForceWithMatchingSubordinates(U("D"));
+    ScenForceGroup kept;
+    ScenForceGroup fresh;
+    size_t reused = 0;
+    size_t rebuilt = 0;
+    for (int step = 0; step < 400; ++step) {
+        ScenRealForce* unit = units[rng() % units.size()];
+        ScenForceGroup single;
+        single.SetRootForce(unit);
+        switch (rng() % 8) {
+        case 0:
+            source.AddGroup(single);
+            break;
+        case 1:
+            source.RemoveForce(unit);
+            break;
+        case 2:
+            source.SetRootForceWithMatchingSubordinates(units[rng() % 3]);
+            break;
+        case 3:
+            source.SetMemberStatus(int(rng() % 5));
+            break;
+        case 4:
+            if (rng() % 4 == 0)
+                source.Clear();
+            break;
+        case 5:
+            // the copy's own values, worked out since the last copy
+            kept.CreateValuesCache()->date = ZRDateTime(1000 + step);
+            break;
+        default:
+            break; // nothing changed
+        }
+        const ScenForceNode* firstChild = kept.GetChildren().empty() ? nullptr : *kept.GetChildren().begin();
+        const bool same = kept.IsSameTree(source) && kept.HasRootForce() == source.HasRootForce();
+        source.CopyToReusingNodes(kept);
+        fresh.Clear();
+        source.CopyTo(fresh);
+        SCOPED_TRACE(step);
+        ExpectInvariants(kept);
+        EXPECT_EQ(Describe(kept), Describe(source));
+        EXPECT_TRUE(kept.IsSameTree(fresh));
+        EXPECT_EQ(kept.GetMemberStatus(), fresh.GetMemberStatus());
+        EXPECT_TRUE(!kept.GetValuesCache() || kept.GetValuesCache()->date == ZRDateTime(0));
+        std::vector<const ScenForceNode*> keptNodes, sourceNodes;
+        CollectNodes(kept, keptNodes);
+        CollectNodes(source, sourceNodes);
+        ASSERT_EQ(keptNodes.size(), sourceNodes.size());
+        for (size_t i = 0; i < keptNodes.size(); ++i)
+            EXPECT_TRUE(keptNodes[i]->GetForceRef() == sourceNodes[i]->GetForceRef());
+        if (same && firstChild) {
+            EXPECT_EQ(*kept.GetChildren().begin(), firstChild);
+            ++reused;
+        } else {
+            ++rebuilt;
+        }
+    }
+    EXPECT_GT(reused, 50u);
+    EXPECT_GT(rebuilt, 50u);
 }
