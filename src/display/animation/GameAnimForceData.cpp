@@ -36,6 +36,16 @@
 
 namespace {
 
+// The source's values, with their date, into the copy of its tree.
+void GameAnimForceDataCopyValues(const ScenForceGroup& source, ScenForceGroup& into)
+{
+    ForceGroupValues* copy = into.GetValuesCache();
+    if (!copy)
+        copy = into.CreateValuesCache();
+    source.GetValuesCache()->CopyTo(*copy);
+    copy->date = source.GetValuesCache()->date;
+}
+
 // A private copy of the source group (emptied when there is none), with the
 // source's values while they are current. Otherwise the copy works its own
 // out: at once when eager, else at its first GetValues, as the emptied copy's
@@ -51,11 +61,7 @@ void GameAnimForceDataCopyGroup(const ScenForceGroup* source, CPtr<ScenForceGrou
     // Each refresh copies the same groups again, mostly unchanged.
     source->CopyToReusingNodes(*into);
     if (source->HasValuesCache() && !source->IsValuesStale()) {
-        ForceGroupValues* copy = into->GetValuesCache();
-        if (!copy)
-            copy = into->CreateValuesCache();
-        source->GetValuesCache()->CopyTo(*copy);
-        copy->date = source->GetValuesCache()->date;
+        GameAnimForceDataCopyValues(*source, *into);
     } else if (eager) {
         into->GetValues(true);
     }
@@ -303,8 +309,10 @@ bool GameAnimForceData::RefreshOpPlanGroup(const ScenBaseForce& unit)
         changed = !m_opPlanSecondGroup || !second->IsSameTree(*m_opPlanSecondGroup);
     else
         changed = m_opPlanSecondGroup && m_opPlanSecondGroup->HasRootForce();
-    // The task allocation's checks read the op plan group's values as they stand.
-    GameAnimForceDataCopyGroup(first, m_opPlanGroup, true);
+    // The task allocation's checks read the op plan group's values as they
+    // stand: FinishOpPlanValues takes them before anything outside reads the snapshot.
+    GameAnimForceDataCopyGroup(first, m_opPlanGroup);
+    m_opPlanValuesSource = first && (!first->HasValuesCache() || first->IsValuesStale()) ? first : nullptr;
     GameAnimForceDataCopyGroup(first ? second : nullptr, m_opPlanSecondGroup);
     const ScenTask* task = real.GetCurrentTask();
     const ScenMissionPlan* mission = task ? task->GetMissionPlan() : nullptr;
@@ -320,6 +328,18 @@ bool GameAnimForceData::RefreshOpPlanGroup(const ScenBaseForce& unit)
             formation->BuildDisplayGroup(*task, *m_formationGroup);
     }
     return changed;
+}
+
+void GameAnimForceData::FinishOpPlanValues()
+{
+    const ScenForceGroup* source = m_opPlanValuesSource;
+    m_opPlanValuesSource = nullptr;
+    if (!source || !m_opPlanGroup)
+        return;
+    if (source->HasValuesCache() && !source->IsValuesStale())
+        GameAnimForceDataCopyValues(*source, *m_opPlanGroup);
+    else
+        m_opPlanGroup->GetValues(true);
 }
 
 void GameAnimForceData::Refresh(const ScenBaseForce& unit)
@@ -373,8 +393,10 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
         m_sightingAge = 0;
         m_confidence = CPodFloat(1.0);
         UpdateSelectionData(*real);
-        if (m_status == kStatusDestroyed || m_status == kStatusInactive)
+        if (m_status == kStatusDestroyed || m_status == kStatusInactive) {
+            FinishOpPlanValues();
             return;
+        }
         m_mobilityState = unit.GetMobilityState();
         m_engagementState = unit.GetEngagementState();
         m_stateCode = unit.GetStateCode();
@@ -422,6 +444,7 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
                               task && task->GetPlanTaskType() == kPlanTaskTypeReserve);
     m_posture = PostureCode(m_activityTaskType, m_deployment);
     RefreshDetail(unit, divisor);
+    FinishOpPlanValues();
     if (!real || !ScenarioDocument::CurrentIsGame())
         return;
     const ScenRealForce* superForce = real->GetSuperForce();

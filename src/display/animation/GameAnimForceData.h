@@ -376,6 +376,11 @@ private:
     void CopyFrom(const GameAnimForceData& other);
     // Whether the op plan's second group changed its tree since the last refresh.
     bool RefreshOpPlanGroup(const ScenBaseForce& unit);
+    // The op plan group copy's values as they stand at this refresh, which
+    // RefreshOpPlanGroup leaves to the refresh's end: the unit's orders delay
+    // may work out the plan group's own meanwhile, from the same units at the
+    // same moment, and they are then copied instead of worked out again.
+    void FinishOpPlanValues();
     // The supplying base, the route state and kind, and a base's figures.
     void RefreshSupply(const ScenRealForce& unit);
     void RefreshDetail(const ScenBaseForce& unit, int divisor);
@@ -398,6 +403,9 @@ private:
     int32_t m_deployment = 0;
     int32_t m_movementClass = 1;
     CPtr<ScenForceGroup> m_opPlanGroup;
+    // Set by RefreshOpPlanGroup when the copy's values are still to be taken
+    // from it, cleared by FinishOpPlanValues in the same refresh.
+    const ScenForceGroup* m_opPlanValuesSource = nullptr;
     CPtr<ScenForceGroup> m_missionPlanGroup;
     CPtr<ScenForceGroup> m_taskGroup;
     CPtr<ScenForceGroup> m_opPlanSecondGroup;

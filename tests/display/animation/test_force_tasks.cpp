@@ -12,6 +12,7 @@
 #include "../../support/ScenarioBuilderPlans.h"
 #include "../../support/ScenarioTestDoubles.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/plans/DetermineForceGroupValues.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "app/documents/PlotwrightDocument.h"
 #include "app/orders/GamePlan.h"
@@ -216,6 +217,56 @@ TEST_F(ForceTasks, TheSnapshotKeepsItsOwnCopiesOfTheCurrentTasksMissionAndTaskGr
     EXPECT_EQ(data.GetForceGroupForView(5, true)->GetNodeCount(), 0);
     EXPECT_EQ(data.GetForceGroupForViewWithFallbacks(5, true), data.GetForceGroupForView(0, true));
     EXPECT_TRUE(copy.GetForceGroupForView(5, true)->Contains(top));
+}
+
+// The snapshot's copy of the op plan group holds the group's values as they
+// stand at the refresh: the group's own when current, else worked out, whether
+// the unit's orders delay works out the group's own on the way or not.
+TEST_F(ForceTasks, TheOpPlanGroupCopyHoldsTheGroupsValuesOfTheRefresh)
+{
+    GiveMission(top, {{kTaskMove, kTaskCurrent, 0, 60}});
+    ScenForceGroup* group = top->GetOpPlan()->GetForceGroup();
+    group->Clear();
+    group->SetRootForceWithMatchingSubordinates(top);
+    ASSERT_EQ(group->GetNodeCount(), 3);
+    struct Case {
+        const char* name;
+        bool current;     // the group's values worked out this minute before the refresh
+        bool delays;      // the scenario has orders delays, which read the group's values
+    };
+    const Case cases[] = {{"stale, the delay works them out", false, true},
+                          {"stale, no delay", false, false},
+                          {"current", true, true},
+                          {"current, no delay", true, false},
+                          {"stale again after current ones", false, true}};
+    GameAnimForceData data;
+    int minute = 101;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        builder.Root().SetDelayFactor(c.delays ? CPodFloat(1.0) : CPodFloat());
+        a->SetPersonnel(a->GetPersonnel() - 7);
+        SetClock(minute++);
+        if (c.current)
+            group->GetValues();
+        ForceGroupValues expected;
+        DetermineForceGroupValues(*group, expected);
+        expected.ComputeAverages();
+        data.Refresh(*top);
+        const ScenForceGroup* copy = data.GetOpPlanGroup();
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy, group);
+        const ForceGroupValues* shown = copy->GetValuesCache();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->date, At(minute - 1));
+        EXPECT_EQ(shown->personnel, expected.personnel);
+        EXPECT_EQ(shown->unitCount, expected.unitCount);
+        EXPECT_EQ(shown->combatPower, expected.combatPower);
+        EXPECT_EQ(shown->staffEfficiency.GetRaw(), expected.staffEfficiency.GetRaw());
+        EXPECT_EQ(shown->cohesion.GetRaw(), expected.cohesion.GetRaw());
+        EXPECT_EQ(shown->antiPersonnel[1][0], expected.antiPersonnel[1][0]);
+        // Both ways of taking them are seen: the delay left the group current.
+        EXPECT_EQ(group->IsValuesStale(), !c.current && !c.delays);
+    }
 }
 
 TEST_F(ForceTasks, TheOpPlansSecondGroupAndTheFormationAreCopiedAndAChangedTreeOrSuperiorRelinks)
