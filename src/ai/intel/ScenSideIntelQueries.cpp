@@ -32,8 +32,11 @@ size_t ListEnd(const std::vector<GridLoc>& cells, int32_t listEnd)
 // The picture cells near the cells a collection along a route has listed so
 // far (in the neighbourhood of one), so that asking whether a cell is near the
 // whole list is one look instead of a walk of a list that grows with the
-// route. The list only grows while the collection runs: the cells appended
-// since the last question are marked when the next one comes.
+// route. What the marks read, and how each is followed: the list (its
+// address; the collection only appends to it, and the cells appended since the
+// last question are marked when the next one comes, a shorter list finding no
+// marks), the question's list end (only the whole list is answered) and the
+// picture's size (a picture of another size finds no marks).
 struct ListedNear {
     const std::vector<GridLoc>* list = nullptr;
     size_t marked = 0;
