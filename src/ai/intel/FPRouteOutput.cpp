@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/intel/DistanceBound.h"
 #include "ai/intel/RouteCalculation.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "foundation/pod/PodArchive.h"
@@ -412,6 +413,8 @@ int FPRouteOutput::FindNearestPointIndexFromEnd(const ZRPoint<int32_t>& location
     int32_t best = kFarAway;
     int found = 0;
     for (int i = GetPointCount() - 1; i >= 0; --i) {
+        if (IsSurelyFartherThan(m_points[size_t(i)], location, best))
+            continue;
         const int32_t d = m_points[size_t(i)].DistanceTo(location);
         if (d < best) {
             best = d;
@@ -428,6 +431,8 @@ int FPRouteOutput::FindNearestPointIndexInRange(const ZRPoint<int32_t>& location
     const int first = std::max(from, 0);
     const int last = std::min(to, GetPointCount() - 1);
     for (int i = first; i <= last; ++i) {
+        if (IsSurelyFartherThan(m_points[size_t(i)], location, best))
+            continue;
         const int32_t d = m_points[size_t(i)].DistanceTo(location);
         if (d < best) {
             best = d;

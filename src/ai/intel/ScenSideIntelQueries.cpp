@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "ai/intel/IntelStrengthProfile.h"
 #include "ai/intel/ScenSideIntel.h"
@@ -25,6 +27,63 @@ MapTerrainTable* SideIntelQueriesTerrainTable()
 size_t ListEnd(const std::vector<GridLoc>& cells, int32_t listEnd)
 {
     return listEnd < 0 ? cells.size() : std::min(cells.size(), size_t(listEnd));
+}
+
+// The picture cells near the cells a collection along a route has listed so
+// far (in the neighbourhood of one), so that asking whether a cell is near the
+// whole list is one look instead of a walk of a list that grows with the
+// route. What the marks read, and how each is followed: the list (its
+// address; the collection only appends to it, and the cells appended since the
+// last question are marked when the next one comes, a shorter list finding no
+// marks), the question's list end (only the whole list is answered) and the
+// picture's size (a picture of another size finds no marks).
+struct ListedNear {
+    const std::vector<GridLoc>* list = nullptr;
+    size_t marked = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> marks;
+};
+
+thread_local ListedNear* t_listedNear = nullptr;
+
+// Holds the marks for one collection's list on this thread.
+class ListedNearScope {
+public:
+    ListedNearScope(const std::vector<GridLoc>& list, int32_t width, int32_t height) : m_previous(t_listedNear)
+    {
+        m_near.list = &list;
+        m_near.width = std::max(0, width);
+        m_near.height = std::max(0, height);
+        m_near.marks.assign(size_t(m_near.width) * size_t(m_near.height), 0);
+        t_listedNear = &m_near;
+    }
+    ListedNearScope(const ListedNearScope&) = delete;
+    ListedNearScope& operator=(const ListedNearScope&) = delete;
+    ~ListedNearScope() { t_listedNear = m_previous; }
+
+private:
+    ListedNear m_near;
+    ListedNear* m_previous;
+};
+
+// The marks standing for the whole of these cells in a picture of this size;
+// null when no collection holds them, or the question is about part of the
+// list or a picture of another size.
+const ListedNear* FindListedNear(const std::vector<GridLoc>& cells, int32_t listEnd, int32_t width, int32_t height)
+{
+    ListedNear* near = t_listedNear;
+    if (!near || near->list != &cells || ListEnd(cells, listEnd) != cells.size() || cells.size() < near->marked ||
+        near->width != width || near->height != height)
+        return nullptr;
+    for (; near->marked < cells.size(); ++near->marked) {
+        const int64_t column = cells[near->marked].GetColumn();
+        const int64_t row = cells[near->marked].GetRow();
+        for (int64_t r = std::max<int64_t>(0, row - 1); r <= std::min<int64_t>(row + 1, height - 1); ++r)
+            for (int64_t c = std::max<int64_t>(0, column - 1); c <= std::min<int64_t>(column + 1, width - 1); ++c)
+                near->marks[size_t(c) + size_t(r) * size_t(width)] = 1;
+    }
+    return near;
 }
 
 } // namespace
@@ -122,6 +181,8 @@ bool ScenSideIntel::IsNearListedCell(const GridLoc& cell, const std::vector<Grid
 {
     if (!cells)
         return false;
+    if (const ListedNear* near = FindListedNear(*cells, listEnd, m_width, m_height))
+        return IsInGrid(cell) && near->marks[size_t(GetCellIndex(cell))] != 0;
     const size_t end = ListEnd(*cells, listEnd);
     for (size_t i = 0; i < end; ++i) {
         if (IsInNeighbourhood(cell, (*cells)[i]))
@@ -464,6 +525,7 @@ void ScenSideIntel::CollectEnemyBlocksAlongRoute(const std::vector<ZRPoint<int32
                                                  int32_t reach) const
 {
     std::vector<GridLoc> found;
+    const ListedNearScope listed(found, m_width, m_height);
     SampleRoute(points, startDistance, length, [&](const ZRPoint<int32_t>& sample) {
         CollectEnemyBlocksNear(GridLoc(sample), distance, found, avoidOwnTasks, true, point, reach);
     });
@@ -476,6 +538,7 @@ void ScenSideIntel::CollectEnemyBlocksAlongRouteSection(const std::vector<ZRPoin
                                                         const ZRPoint<int32_t>& point, int32_t reach) const
 {
     std::vector<GridLoc> found;
+    const ListedNearScope listed(found, m_width, m_height);
     const int32_t n = int32_t(points.size());
     if (n > 0) {
         const int32_t first = firstIndex >= 0 && firstIndex < n ? firstIndex : 0;
@@ -493,6 +556,7 @@ void ScenSideIntel::CollectFriendlyBlocksAlongRoute(const std::vector<ZRPoint<in
                                                     int32_t length) const
 {
     std::vector<GridLoc> found;
+    const ListedNearScope listed(found, m_width, m_height);
     SampleRoute(points, startDistance, length, [&](const ZRPoint<int32_t>& sample) {
         CollectFriendlyBlocksNear(GridLoc(sample), distance, found, true);
     });

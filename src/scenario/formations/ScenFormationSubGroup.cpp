@@ -1,5 +1,7 @@
 #include "scenario/formations/ScenFormationSubGroup.h"
 
+#include <typeinfo>
+
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "foundation/pod/PodArchive.h"
@@ -43,10 +45,26 @@ void ScenFormationSubGroup::Serialise(CPodArchive& archive)
 void ScenFormationSubGroup::Delete()
 {
     std::vector<ScenTask*> tasks;
-    if (CPodDatabase* database = GetDatabase())
-        for (CPodClassIterator<ScenTask> it(*database); !it.AtEnd(); it.Next())
-            if (ScenTask* task = it.Current(); task && task->GetFormationSubGroup() == this)
-                tasks.push_back(task);
+    if (CPodDatabase* database = GetDatabase()) {
+        // The index's task entries in key order, as a class cursor gives them
+        // but without its search for the next key and its cast at every step:
+        // loading an object only adds entries, and a live entry is never erased.
+        database->LoadIndex();
+        const int32_t taskClass = ScenTask::StaticClassNumber();
+        if (CPodEntryMap* entries = database->GetClassMap(taskClass)) {
+            for (auto it = entries->begin(); it != entries->end(); ++it) {
+                if (it->second.IsEmpty())
+                    continue;
+                CPodPersistent* object =
+                    it->second.object ? it->second.object.Get() : database->GetObject(taskClass, it->first);
+                // No class derives from a task: the exact type needs no search.
+                ScenTask* task = object && typeid(*object) == typeid(ScenTask) ? static_cast<ScenTask*>(object)
+                                                                                : dynamic_cast<ScenTask*>(object);
+                if (task && task->GetFormationSubGroup() == this)
+                    tasks.push_back(task);
+            }
+        }
+    }
     DeleteNamedBy(tasks);
 }
 

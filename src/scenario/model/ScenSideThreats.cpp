@@ -173,9 +173,11 @@ bool ScenSide::IsEnemyAssaultingWithinRange(const ScenBaseForce* unit, int32_t r
     const ZRDateTime now = ScenarioNow();
     for (const CPodIDPtr<ScenIntelEnemyForce>& ref : m_intelForces) {
         const ScenIntelEnemyForce* contact = ref.Get();
-        if (!contact || contact->GetSightingAge() != 0 || !IsAlive(*contact) || AgeOf(*contact, now) > 10)
+        // The contact's own figures first: few contacts assault, and the
+        // sighting age looks up the real unit and its weather.
+        if (!contact || contact->GetCurrentTaskType() != kTaskAssault || contact->GetRoutStatus() > 1)
             continue;
-        if (contact->GetCurrentTaskType() != kTaskAssault || contact->GetRoutStatus() > 1)
+        if (contact->GetSightingAge() != 0 || !IsAlive(*contact) || AgeOf(*contact, now) > 10)
             continue;
         if (!contact->GetLocation().IsFartherThan(at, range))
             return true;

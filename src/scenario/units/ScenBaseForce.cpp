@@ -644,10 +644,19 @@ CPodFloat ScenBaseForce::GetCombatPower() const
 {
     if (m_personnel == 0)
         return CPodFloat();
-    const int antiArmour = GetAntiArmourValue(1, 0) / 2;
-    const int power = std::max({antiArmour, int(GetAntiPersonnelValue(1, 0)), int(GetBombardmentValue(1))});
+    // The figures of GetAntiArmourValue, GetAntiPersonnelValue,
+    // GetBombardmentValue and GetArmourValue, the establishment found once:
+    // every group's values ask this of each of its units.
+    EstabForce* estab = GetEstabForce();
+    const auto scaled = [](int figure, CPodFloat level) {
+        return int(unitmath::Saturate16(unitmath::WholeTimes(figure, level)));
+    };
+    const int antiArmour = (estab ? scaled(estab->GetAArmFirepower(1, 0), m_strength) : 0) / 2;
+    const int antiPersonnel = estab ? scaled(estab->GetAPerFirepower(1, 0), m_strength) : 0;
+    const int bombardment = estab ? scaled(estab->GetBombardFirepower(1), m_gunLevel) : 0;
+    const int power = std::max({antiArmour, antiPersonnel, bombardment});
     CPodFloat result(power);
-    const int armour = GetArmourValue();
+    const int armour = estab ? scaled(estab->GetArmourValue(), m_afvLevel) : 0;
     if (armour != 0) {
         CPodFloat factor;
         if (armour <= 140)
@@ -658,7 +667,6 @@ CPodFloat ScenBaseForce::GetCombatPower() const
             factor = CPodFloat(3);
         result = result * factor;
     }
-    EstabForce* estab = GetEstabForce();
     if (estab && estab->GetCombatClass() == kCategoryBase)
         result.SetRaw(result.GetRaw() / 2);
     return result * GetAverageCondition();

@@ -107,9 +107,11 @@ bool ScenBaseForce::MayBeReadyForOnCallSupport() const
 bool ScenBaseForce::IsReadyForOnCallSupport() const
 {
     // The unit's own figures first: the calls for fire ask this of every unit
-    // around, and few of them are batteries.
+    // around, and few of them are batteries, fewer still deployed.
+    if (m_deployment <= 1)
+        return false;
     const EstabForce* estab = GetEstabForce();
-    if (!estab || !estab->IsCapable(kTaskBombard) || m_deployment <= 1)
+    if (!estab || !estab->IsCapable(kTaskBombard))
         return false;
     const ScenTask* task = SightingCurrentTaskOf(*this);
     if (!task || task->GetType() != kTaskOnCallSupport || task->IsSupportCommitted())

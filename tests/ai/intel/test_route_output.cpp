@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
+#include "ai/intel/DistanceBound.h"
 #include "ai/intel/RouteCalculation.h"
 #include "support/PodArchiveSupport.h"
 #include "support/RouteMapSupport.h"
@@ -469,5 +473,95 @@ TEST(RouteOutputTest, RouteRequestsEvaluateTheWholeRoute)
         EXPECT_EQ(out.GetFirstBridgeIndex(), 5);
         EXPECT_EQ(Halts(out), (std::vector<int>{2}));
         EXPECT_EQ(out.GetStatus(), 0);
+    }
+}
+
+// The bound may only say "farther" where the rounded root says so too: offsets
+// at random angles in a thin band about each length's threshold, and beyond
+// the range where the conversion to fixed point wraps.
+TEST(RouteOutputTest, TheRootlessDistanceBoundNeverClaimsANearPointFar)
+{
+    std::mt19937 random(1944);
+    const int32_t lengths[] = {0, 1, 2, 3, 47, 1000, 4095, 4096, 32767, 99999, 131071, 200000, 262143};
+    for (const int32_t length : lengths) {
+        const int64_t reach = int64_t(length) + 2;
+        const int64_t threshold = reach + reach / 2048 + 1;
+        std::uniform_int_distribution<int64_t> radius(std::max<int64_t>(0, threshold - 60), threshold + 60);
+        std::uniform_int_distribution<int32_t> shift(-300000, 300000);
+        int claimed = 0;
+        for (int trial = 0; trial < 4000; ++trial) {
+            const double angle = std::uniform_real_distribution<double>(0, 6.283185307179586)(random);
+            const int64_t r = radius(random);
+            const P from(shift(random), shift(random));
+            const P to(from.GetX() + int32_t(std::llround(r * std::cos(angle))),
+                       from.GetY() + int32_t(std::llround(r * std::sin(angle))));
+            if (IsSurelyFartherThan(from, to, length)) {
+                ++claimed;
+                ASSERT_GT(from.DistanceTo(to), length) << "length " << length << " from " << from.GetX() << ","
+                                                       << from.GetY() << " to " << to.GetX() << "," << to.GetY();
+            }
+        }
+        if (2 * threshold < (int64_t(1) << 18)) {
+            EXPECT_GT(claimed, 0) << "length " << length;
+        }
+    }
+    EXPECT_TRUE(IsSurelyFartherThan(P(0, 0), P(3000, 0), 1000));
+    EXPECT_FALSE(IsSurelyFartherThan(P(0, 0), P(1003, 0), 1000));  // inside the margin
+    EXPECT_FALSE(IsSurelyFartherThan(P(0, 0), P(300000, 0), 1000));  // beyond the checked range
+    EXPECT_FALSE(IsSurelyFartherThan(P(0, 0), P(5, 0), -1));
+}
+
+// The nearest-point scans answer as the plain scan of every root does: random
+// routes with repeated points and ties, near and far locations, every range.
+TEST(RouteOutputTest, NearestPointScansAgreeWithTheWholeScan)
+{
+    constexpr int32_t kFar = 99999;
+    const auto plain = [](const FPRouteOutput& route, const P& at, int from, int to, bool fromEnd) {
+        int32_t best = kFar;
+        int found = fromEnd ? 0 : from;
+        const int n = route.GetPointCount();
+        if (fromEnd) {
+            for (int i = n - 1; i >= 0; --i) {
+                if (const int32_t d = route.GetPoints()[size_t(i)].DistanceTo(at); d < best) {
+                    best = d;
+                    found = i;
+                }
+            }
+            return found;
+        }
+        for (int i = std::max(from, 0); i <= std::min(to, n - 1); ++i) {
+            if (const int32_t d = route.GetPoints()[size_t(i)].DistanceTo(at); d < best) {
+                best = d;
+                found = i;
+            }
+        }
+        return found;
+    };
+    std::mt19937 random(20);
+    struct Spread {
+        int32_t span;  // how far the points and locations lie apart
+        int points;
+    };
+    const Spread spreads[] = {{3, 12}, {40, 30}, {2500, 60}, {150000, 40}, {400000, 25}};
+    for (const Spread& spread : spreads) {
+        std::uniform_int_distribution<int32_t> coordinate(-spread.span, spread.span);
+        for (int round = 0; round < 150; ++round) {
+            FPRouteOutput route;
+            for (int i = 0; i < spread.points; ++i) {
+                // A point now and then repeats an earlier one, so that ties fall to the scan's order.
+                if (i > 0 && random() % 5 == 0)
+                    route.GetPoints().push_back(route.GetPoints()[random() % size_t(i)]);
+                else
+                    route.GetPoints().push_back(P(coordinate(random), coordinate(random)));
+            }
+            const P at(coordinate(random), coordinate(random));
+            const int n = route.GetPointCount();
+            const int from = int(random() % size_t(n + 2)) - 1;
+            const int to = from + int(random() % size_t(n + 2));
+            ASSERT_EQ(route.FindNearestPointIndex(at), plain(route, at, 0, n - 1, false)) << spread.span;
+            ASSERT_EQ(route.FindNearestPointIndexInRange(at, from, to), plain(route, at, from, to, false))
+                << spread.span << " " << from << ".." << to;
+            ASSERT_EQ(route.FindNearestPointIndexFromEnd(at), plain(route, at, 0, n - 1, true)) << spread.span;
+        }
     }
 }

@@ -227,10 +227,15 @@ TEST_F(FormationOperationsTest, DeleteDetachesTasksAndTakesEverythingOut)
 TEST_F(FormationOperationsTest, ResetKeepsTheColumnOrderAndSubGroupDeleteClearsItsTasks)
 {
     ScenTask* namingFiller = AddTaskNaming(filler, units[3]);
+    // Tasks before and after it in the index: only those naming the sub-group lose it.
+    ScenTask* namingLeft = AddTaskNaming(left, units[1]);
+    ScenTask* alsoNamingFiller = AddTaskNaming(filler, units[2]);
     const CPtr<ScenFormationSubGroup> heldFiller(filler);
     const CPtr<ScenFormationSubGroup> heldLeft(left);
     filler->Delete();
     EXPECT_EQ(namingFiller->GetFormationSubGroup(), nullptr);
+    EXPECT_EQ(alsoNamingFiller->GetFormationSubGroup(), nullptr);
+    EXPECT_EQ(namingLeft->GetFormationSubGroup(), left);
     EXPECT_TRUE(namingFiller->GetRoute().HasRoute());
     EXPECT_FALSE(IsLive(filler));
 

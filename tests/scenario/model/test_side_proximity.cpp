@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "SideTestSupport.h"
@@ -15,6 +16,7 @@
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRRandom.h"
 #include "map/Map.h"
+#include "map/MapTerrainTable.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTask.h"
@@ -196,6 +198,74 @@ TEST_F(SideProximity, PictureForwardsAvoidOwnOffensiveTasks)
     side->RemoveAttackTask(attack);
     side->CollectEnemyCellsAlongRoute(route, near, cells, 0, 0);
     EXPECT_EQ(cells, both);
+}
+
+// The collections along a route find what the same collections block by block
+// find, each block judged against the whole list so far: random pictures,
+// attack tasks to avoid and routes, on the current picture and the pending one.
+TEST_F(SideProximity, RouteCollectionsAgreeWithBlockByBlockCollections)
+{
+    map = std::make_unique<sightfixture::SightMap>(6000, 6000);
+    scentest::AttachMap(builder.Root(), *map);
+    side->InitialiseIntelGrids();
+    const MapTerrainTable* table = ScenScenario::Get()->GetTerrainTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(table->GetCellSize(), 0);
+    const size_t step = size_t(std::max(1, 3 * GridLoc::GetCellSize() / table->GetCellSize()));
+    const auto sortedOnce = [](std::vector<GridLoc> found) {
+        std::stable_sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    };
+    std::mt19937 random(1944);
+    const auto below = [&](int n) { return int(random() % unsigned(n)); };
+    for (int round = 0; round < 60; ++round) {
+        ScenSideIntel& picture = round % 3 == 2 ? *side->GetPendingIntel() : *side->GetIntel();
+        picture.Clear();
+        ASSERT_EQ(picture.GetWidth(), 20);
+        for (int n = 20 + below(80); n > 0; --n) {
+            const GridLoc cell(below(20), below(20));
+            picture.AddValueAt(below(2) ? ScenSideIntel::kEnemyStrength : ScenSideIntel::kFriendlyStrength, cell,
+                               uint16_t(1 + below(9)));
+        }
+        std::vector<ScenTask*> attacks;
+        for (int n = below(4); n > 0; --n) {
+            ScenTask* attack = ScenTask::Create(builder.Database());
+            attack->SetType(kTaskAttack);
+            attack->LoadWaypoints({GridLoc(below(20), below(20)).GetCentre()});
+            side->AddAttackTask(attack);
+            attacks.push_back(attack);
+        }
+        std::vector<P> route{P(below(6000), below(6000))};
+        for (int n = 30 + below(200); n > 0; --n) {
+            const P& last = route.back();
+            route.emplace_back(std::clamp(last.GetX() + 100 * (below(3) - 1), 0, 5999),
+                               std::clamp(last.GetY() + 100 * (below(3) - 1), 0, 5999));
+        }
+        const int32_t nearRadius = 300 * below(6);
+        const bool avoid = below(2) != 0;
+        const bool limited = below(3) == 0;
+        const P point = limited ? P(below(6000), below(6000)) : P::Null();
+        const int32_t reach = limited ? 600 + below(1500) : 0;
+        SCOPED_TRACE(testing::Message() << "round " << round << " radius " << nearRadius << " avoid " << avoid
+                                        << " reach " << reach);
+
+        std::vector<GridLoc> enemy;
+        std::vector<GridLoc> friendly;
+        for (size_t i = 0; i < route.size(); i += step) {
+            picture.CollectEnemyBlocksNear(GridLoc(route[i]), nearRadius, enemy, avoid, true, point, reach);
+            picture.CollectFriendlyBlocksNear(GridLoc(route[i]), nearRadius, friendly, true);
+        }
+        std::vector<GridLoc> cells;
+        picture.CollectEnemyBlocksAlongRoute(route, nearRadius, cells, avoid, 0, 0, point, reach);
+        EXPECT_EQ(cells, sortedOnce(enemy));
+        picture.CollectEnemyBlocksAlongRouteSection(route, nearRadius, cells, avoid, -1, -1, point, reach);
+        EXPECT_EQ(cells, sortedOnce(enemy));
+        picture.CollectFriendlyBlocksAlongRoute(route, nearRadius, cells, 0, 0);
+        EXPECT_EQ(cells, sortedOnce(friendly));
+        for (ScenTask* attack : attacks)
+            side->RemoveAttackTask(attack);
+    }
 }
 
 // Fresh: seen within the hold time, its real unit on the map, confidence above
