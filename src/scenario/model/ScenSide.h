@@ -722,7 +722,8 @@ private:
     // The list positions, ascending, of the own units or the contacts (by
     // where the side places them) that may lie within the square of the half
     // side about the point; false when the whole list is to be walked instead.
-    bool CollectOwnWithin(const ZRPoint<int32_t>& point, int32_t half, std::vector<int32_t>& out) const;
+    bool CollectOwnWithin(const ZRPoint<int32_t>& point, int32_t half, std::vector<int32_t>& out,
+                          bool sorted = true) const;
     bool CollectContactsWithin(const ZRPoint<int32_t>& point, int32_t half, std::vector<int32_t>& out) const;
     // Visits, in list order, at least the contacts placed within the square
     // until the visit answers false.

@@ -361,10 +361,16 @@ const ForceGroupValues* ScenSide::SumRatioFiguresNear(const ZRPoint<int32_t>& po
         static thread_local std::vector<ScenRealForce*> near;
         static thread_local std::vector<int32_t> positions;
         static thread_local std::vector<int32_t> within;
-        const bool inGrid = CollectOwnWithin(point, range, within);
+        // The kept sums take the units in any order; the ordered walk, when
+        // they cannot tell, takes them in list order.
+        const bool inGrid = CollectOwnWithin(point, range, within, false);
         memo.any = CollectNear(m_forces, inGrid, within, near, &positions, point, range);
-        if (memo.any && !SumRatioFiguresAt(positions, near, forcesKey, unitStamp, figuresRevision, memo.values))
+        if (memo.any && !SumRatioFiguresAt(positions, near, forcesKey, unitStamp, figuresRevision, memo.values)) {
+            std::sort(positions.begin(), positions.end());
+            for (size_t k = 0; k < positions.size(); ++k)
+                near[k] = m_forces[size_t(positions[k])].Get();
             DetermineForceRatioValues(near, memo.values);
+        }
         memo.known = true;
         memo.point = point;
         memo.range = range;
