@@ -1,5 +1,7 @@
 #include "simulation/ScenReceiveOrdersEvent.h"
 
+#include <atomic>
+
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "foundation/pod/PodArchive.h"
@@ -13,6 +15,8 @@
 POD_IMPLEMENT_CLASS(ScenReceiveOrdersEvent, ScenEvent)
 
 namespace {
+
+std::atomic<uint64_t> g_receiverRebinds{0};
 
 bool ReceiveOrdersEventNames(const BossTaskVersion& entry, const ScenTask* task)
 {
@@ -99,6 +103,8 @@ void ScenReceiveOrdersEvent::Serialise(CPodArchive& archive)
     archive.TransferAsByte(source);
     archive.TransferObject(sender);
     archive.TransferObject(humanPlayer);
+    if (!archive.IsStoring())
+        g_receiverRebinds.fetch_add(1, std::memory_order_acq_rel);
     archive.TransferObject(receiver);
     archive.TransferObject(bossTaskVersions);
     archive.TransferAsByte(revisionFlag);
@@ -150,8 +156,15 @@ void ScenReceiveOrdersEvent::SetSender(ScenRealForce* unit)
     BindUnit(sender, unit);
 }
 
+uint64_t ScenReceiveOrdersEvent::GetReceiverRebinds()
+{
+    return g_receiverRebinds.load(std::memory_order_acquire);
+}
+
 void ScenReceiveOrdersEvent::SetReceiver(ScenRealForce* unit)
 {
+    if (!receiver.IsNull())
+        g_receiverRebinds.fetch_add(1, std::memory_order_acq_rel);
     BindUnit(receiver, unit);
 }
 

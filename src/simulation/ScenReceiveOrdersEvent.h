@@ -75,6 +75,10 @@ public:
     void SetHumanPlayer(ScenHumanPlayer* player);
     void SetSender(ScenRealForce* unit);
     void SetReceiver(ScenRealForce* unit);
+    // Counts the times an event that had a receiver was given another or was
+    // read from storage, so that an index of events by receiver knows when
+    // it holds (an event's first receiver leaves it alone).
+    static uint64_t GetReceiverRebinds();
     void SetRevisionFlag(int flag);
     void SetDelayFlag(int flag);
 

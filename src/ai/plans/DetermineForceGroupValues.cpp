@@ -7,6 +7,7 @@
 #include "estab/EstabForce.h"
 #include "foundation/base/Saturating.h"
 #include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/ForceRatioFigures.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
 
@@ -307,6 +308,179 @@ void AddForceRatioFigures(ForceGroupValues& v, const ScenRealForce& force)
 }
 
 } // namespace
+
+const ForceRatioFigures& GetForceRatioFigures(const ScenRealForce& force)
+{
+    return GetRatioFigures(force);
+}
+
+namespace {
+
+// The int32 sums of AddForceRatioFigures in one row; a unit without an
+// establishment adds nothing to the fire tables, as adding 0 leaves them.
+void RatioFields(const ForceRatioFigures& f, int32_t (&out)[25])
+{
+    for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
+        out[b] = f.hasEstab ? f.antiPersonnel[b] : 0;
+        out[ForceGroupValues::kBandCount + b] = f.hasEstab ? f.antiArmour[b] : 0;
+    }
+    int32_t* rest = out + 2 * ForceGroupValues::kBandCount;
+    rest[0] = f.personnel;
+    rest[1] = f.afvCount;
+    rest[2] = f.nonAFVCount;
+    rest[3] = f.gunCount;
+    rest[4] = f.bombardment;
+    rest[5] = f.combatPower.GetRaw();
+    rest[6] = f.armourValue;
+    rest[7] = f.infantryValue;
+    rest[8] = f.reconValue;
+}
+
+} // namespace
+
+void ForceRatioTotals::Clear()
+{
+    for (int i = 0; i < kFieldCount; ++i)
+        m_positive[i] = m_negative[i] = 0;
+    for (int r = 0; r < kRatingCount; ++r)
+        m_weightedPositive[r] = m_weightedNegative[r] = 0;
+    m_units = 0;
+}
+
+void ForceRatioTotals::Change(const ForceRatioFigures& figures, int sign)
+{
+    int32_t fields[kFieldCount];
+    RatioFields(figures, fields);
+    for (int i = 0; i < kFieldCount; ++i)
+        (fields[i] < 0 ? m_negative : m_positive)[i] += int64_t(sign) * fields[i];
+    for (int r = 0; r < kRatingCount; ++r) {
+        const int64_t product = figures.ratingProducts[r];
+        (product < 0 ? m_weightedNegative : m_weightedPositive)[r] += Wide(sign) * product;
+    }
+    m_units += sign;
+}
+
+namespace {
+
+// The sum that adding, in any order, the parts' terms with a stop at each end
+// of [low, high] gives: every order gives the same one when no stop is
+// reached, or when all terms have one sign, so that the sum stays at the end
+// it reaches. False when terms of both signs may meet a stop.
+template <class Part, class Sum>
+bool StoppedSum(Part positive, Part negative, Sum low, Sum high, Sum& sum)
+{
+    if (positive <= high && negative >= low)
+        sum = Sum(positive + negative);
+    else if (negative == 0)
+        sum = high;
+    else if (positive == 0)
+        sum = low;
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+bool ForceRatioTotals::Fill(ForceGroupValues& values) const
+{
+    values.Reset();
+    int32_t totals[kFieldCount];
+    for (int i = 0; i < kFieldCount; ++i)
+        if (!StoppedSum<int64_t, int32_t>(m_positive[i], m_negative[i], INT32_MIN, INT32_MAX, totals[i]))
+            return false;
+    for (int r = 0; r < kRatingCount; ++r)
+        if (!StoppedSum<Wide, int64_t>(m_weightedPositive[r], m_weightedNegative[r], INT64_MIN, INT64_MAX,
+                                       values.weightedRatings[r]))
+            return false;
+    constexpr int kIndex = 1;
+    for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
+        values.antiPersonnel[kIndex][b] = totals[b];
+        values.antiArmour[kIndex][b] = totals[ForceGroupValues::kBandCount + b];
+    }
+    const int32_t* rest = totals + 2 * ForceGroupValues::kBandCount;
+    values.personnel = rest[0];
+    values.afvCount = rest[1];
+    values.nonAFVCount = rest[2];
+    values.gunCount = rest[3];
+    values.bombardment = rest[4];
+    values.combatPower = CPodFloat::FromRaw(rest[5]);
+    values.armourValue = rest[6];
+    values.infantryValue = rest[7];
+    values.reconValue = rest[8];
+    values.unitCount = int32_t(m_units);
+    // The ratings' own sums are left at 0: the averages take the ratings from
+    // the weighted sums alone.
+    values.ComputeAverages();
+    return true;
+}
+
+ForceRatioPositionSums::ForceRatioPositionSums() = default;
+ForceRatioPositionSums::~ForceRatioPositionSums() = default;
+
+void ForceRatioPositionSums::Reset(size_t listSize)
+{
+    m_marks.assign(listSize, 0);
+    m_added.assign(listSize, ForceRatioFigures());
+    ForgetSet();
+}
+
+void ForceRatioPositionSums::ForgetSet()
+{
+    std::fill(m_marks.begin(), m_marks.end(), 0);
+    m_epoch = 1;
+    m_members.clear();
+    m_totals.Clear();
+}
+
+bool ForceRatioPositionSums::Sum(const std::vector<int32_t>& positions, const std::vector<ScenRealForce*>& forces,
+                                 bool figuresMoved, ForceGroupValues& values)
+{
+    if (m_epoch == UINT32_MAX)
+        ForgetSet();
+    const uint32_t next = m_epoch + 1;
+    m_next.clear();
+    m_joining.clear();
+    for (size_t k = 0; k < positions.size(); ++k) {
+        const size_t p = size_t(positions[k]);
+        if (m_marks[p] == next)
+            continue;
+        m_next.push_back(positions[k]);
+        ForceRatioFigures& added = m_added[p];
+        if (m_marks[p] != m_epoch) {
+            // Added to the totals below, once it is known whether they start afresh.
+            m_marks[p] = next;
+            added = GetRatioFigures(*forces[k]);
+            m_joining.push_back(p);
+            continue;
+        }
+        m_marks[p] = next;
+        if (figuresMoved) {
+            const ForceRatioFigures& now = GetRatioFigures(*forces[k]);
+            if (now.stamp != added.stamp || now.estab != added.estab || now.estabChanges != added.estabChanges) {
+                m_totals.Remove(added);
+                added = now;
+                m_totals.Add(added);
+            }
+        }
+    }
+    const size_t staying = m_next.size() - m_joining.size();
+    if (m_members.size() - staying > staying) {
+        // More left than stayed: adding the set afresh is the shorter way.
+        m_totals.Clear();
+        for (const int32_t p : m_next)
+            m_totals.Add(m_added[size_t(p)]);
+    } else {
+        for (const int32_t p : m_members)
+            if (m_marks[size_t(p)] == m_epoch)
+                m_totals.Remove(m_added[size_t(p)]);
+        for (const size_t p : m_joining)
+            m_totals.Add(m_added[p]);
+    }
+    m_members.swap(m_next);
+    m_epoch = next;
+    return m_totals.Fill(values);
+}
 
 void DetermineForceRatioValues(const std::vector<ScenRealForce*>& units, ForceGroupValues& values)
 {

@@ -7,6 +7,7 @@
 #include "scenario/model/ScenForceGroup.h"
 
 class ForceGroupValues;
+struct ForceRatioFigures;
 
 class DetermineForceGroupValuesFunction : public ForceGroupProcessFunction {
 public:
@@ -29,3 +30,66 @@ void DetermineForceGroupValues(ScenForceGroup& group, ForceGroupValues& values);
 // the averages are taken. A unit listed twice counts once, as in a group.
 // The sums do not depend on the order of the units, so no tree is needed.
 void DetermineForceRatioValues(const std::vector<ScenRealForce*>& units, ForceGroupValues& values);
+
+// One unit's figures as DetermineForceRatioValues adds them (the unit's memo,
+// brought up to date).
+const ForceRatioFigures& GetForceRatioFigures(const ScenRealForce& force);
+
+// The sums DetermineForceRatioValues takes, kept exactly while units join and
+// leave, so that a set of units that changes by a few needs only those few
+// added or taken away. Each sum keeps its positive and negative parts apart:
+// while both fit in the sum's range, no order of adding the units could have
+// stopped at an end of the range, so the total is what the ordered walk finds.
+class ForceRatioTotals {
+public:
+    ForceRatioTotals() { Clear(); }
+    void Clear();
+    void Add(const ForceRatioFigures& figures) { Change(figures, 1); }
+    void Remove(const ForceRatioFigures& figures) { Change(figures, -1); }
+    // Resets values and fills them as DetermineForceRatioValues would for the
+    // units added (averages taken); false, leaving values to the ordered walk,
+    // when some sum could have stopped at an end of its range.
+    bool Fill(ForceGroupValues& values) const;
+
+private:
+    __extension__ using Wide = __int128;
+    // The fire tables' 16 bands, men, vehicles, guns and the five values.
+    static constexpr int kFieldCount = 25;
+    static constexpr int kRatingCount = 8;
+    void Change(const ForceRatioFigures& figures, int sign);
+
+    int64_t m_positive[kFieldCount];
+    int64_t m_negative[kFieldCount];
+    Wide m_weightedPositive[kRatingCount];
+    Wide m_weightedNegative[kRatingCount];
+    int64_t m_units;
+};
+
+// The force-ratio sums over a set of units named by their positions in a list
+// (each unit at one position), kept from one set to the next: the units that
+// joined are added, those that left are taken away as they were added.
+class ForceRatioPositionSums {
+public:
+    ForceRatioPositionSums();
+    ~ForceRatioPositionSums();
+    // Forgets every unit: the list has changed.
+    void Reset(size_t listSize);
+    // Makes the units at the positions (below the list size) the set and fills
+    // values as DetermineForceRatioValues would for them (forces[k] is the unit
+    // at positions[k], on the map); false when only the ordered walk can tell.
+    // figuresMoved: some unit's figures may have changed since the last call.
+    bool Sum(const std::vector<int32_t>& positions, const std::vector<ScenRealForce*>& forces, bool figuresMoved,
+             ForceGroupValues& values);
+
+private:
+    void ForgetSet();
+
+    // Per position: the epoch of the set holding it, and the figures added for it.
+    std::vector<uint32_t> m_marks;
+    std::vector<ForceRatioFigures> m_added;
+    uint32_t m_epoch = 1;
+    std::vector<int32_t> m_members;
+    std::vector<int32_t> m_next;
+    std::vector<size_t> m_joining;
+    ForceRatioTotals m_totals;
+};

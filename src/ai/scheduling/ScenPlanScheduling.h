@@ -9,6 +9,7 @@
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPointers.h"
+#include "ai/scheduling/ScenOrdersEventList.h"
 
 class BossTaskVersion;
 class ForceGroupValues;
@@ -250,7 +251,7 @@ public:
                              const MissionThreatRecord& reference);
 
     // --- Re-planning ---
-    using OrdersEventList = std::vector<ScenReceiveOrdersEvent*>;
+    using OrdersEventList = ScenOrdersEventList;
     // One orders event per subordinate, carrying all its pending tasks of the
     // plans in plan order; with changed-only, only tasks stamped this minute.
     void IssueSubordinateOrders(OrdersEventList& events, const std::vector<CPodPtr<ScenMissionPlan>>& plans,

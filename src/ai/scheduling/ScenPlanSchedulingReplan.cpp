@@ -145,10 +145,7 @@ void ScenPlanScheduling::IssueSubordinateOrders(OrdersEventList& events, const P
 
 ScenReceiveOrdersEvent* ScenPlanScheduling::FindOrdersEvent(const ScenRealForce* unit, const OrdersEventList& events)
 {
-    for (auto it = events.rbegin(); it != events.rend(); ++it)
-        if (*it && (*it)->GetReceiver() == unit)
-            return *it;
-    return nullptr;
+    return events.FindLast(unit);
 }
 
 ScenTask* ScenPlanScheduling::FindNextOwnTask(const PlanList& plans) const

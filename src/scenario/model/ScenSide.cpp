@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/plans/DetermineForceGroupValues.h"
 #include "ai/scheduling/ScenContactIndex.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "app/documents/ScenarioDocument.h"

@@ -22,6 +22,7 @@ class EstabEquipment;
 class EstabForce;
 class EstabService;
 class EstabSide;
+class ForceRatioPositionSums;
 class FPRouteOutput;
 class GameAnimEnemyForceHandler;
 class GameAnimRealForceHandler;
@@ -721,7 +722,8 @@ private:
     // The list positions, ascending, of the own units or the contacts (by
     // where the side places them) that may lie within the square of the half
     // side about the point; false when the whole list is to be walked instead.
-    bool CollectOwnWithin(const ZRPoint<int32_t>& point, int32_t half, std::vector<int32_t>& out) const;
+    bool CollectOwnWithin(const ZRPoint<int32_t>& point, int32_t half, std::vector<int32_t>& out,
+                          bool sorted = true) const;
     bool CollectContactsWithin(const ZRPoint<int32_t>& point, int32_t half, std::vector<int32_t>& out) const;
     // Visits, in list order, at least the contacts placed within the square
     // until the visit answers false.
@@ -766,6 +768,24 @@ private:
         ForceGroupValues values;
     };
     mutable NearbyRatioSum m_nearbyRatioSum;
+    // The sums over the units of the last SumRatioFiguresNear that missed, by
+    // their list positions, for the next point's set to start from. Kept while
+    // the list (forces key) and the units' objects (unit stamp) hold, and only
+    // when the list names each unit once; a move of the ratio figures revision
+    // has the staying units' figures looked at again. Not stored.
+    struct NearbyRatioMembers {
+        uint64_t forcesKey = 0;
+        uint64_t unitStamp = 0;
+        uint64_t figuresRevision = 0;
+        bool distinct = false;
+        std::unique_ptr<ForceRatioPositionSums> sums;
+    };
+    mutable NearbyRatioMembers m_nearbyRatioMembers;
+    // SumRatioFiguresNear's sum of the units at the positions, from the sums of
+    // the last one; false when the units must be summed in their order.
+    bool SumRatioFiguresAt(const std::vector<int32_t>& positions, const std::vector<ScenRealForce*>& forces,
+                           uint64_t forcesKey, uint64_t unitStamp, uint64_t figuresRevision,
+                           ForceGroupValues& values) const;
     CPodIDPtr<ScenForceGroup> m_wholeSideForceGroup;
     CPodIDPtr<ScenForceGroup> m_onMapForceGroup;
     bool m_onMapGroupChanged = false;

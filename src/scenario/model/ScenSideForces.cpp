@@ -1,5 +1,7 @@
 // The side's forces list, its set-up defaults and the initial orders delay, the
 // repairs of sides read from older files, and the side's force and task queries.
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "ai/intel/GridOffsetTable.h"
@@ -307,25 +309,44 @@ bool ScenSide::HasUnitNear(const ZRPoint<int32_t>& point, int32_t range) const
     return false;
 }
 
+namespace {
+
+// The on-map units not farther than the range, with their list positions.
+template <class ForceList>
+bool CollectNear(const ForceList& forces, bool inGrid, const std::vector<int32_t>& within,
+                 std::vector<ScenRealForce*>& out, std::vector<int32_t>* positions, const ZRPoint<int32_t>& point,
+                 int32_t range)
+{
+    out.clear();
+    if (positions)
+        positions->clear();
+    const auto visit = [&](size_t i) {
+        ScenRealForce* force = forces[i].Get();
+        if (force && force->GetStatus() == 0 && !point.IsFartherThan(force->GetLocation(), range)) {
+            out.push_back(force);
+            if (positions)
+                positions->push_back(int32_t(i));
+        }
+    };
+    if (inGrid) {
+        for (const int32_t i : within)
+            if (size_t(i) < forces.size())
+                visit(size_t(i));
+    } else {
+        for (size_t i = 0; i < forces.size(); ++i)
+            visit(i);
+    }
+    return !out.empty();
+}
+
+} // namespace
+
 bool ScenSide::CollectForcesNear(std::vector<ScenRealForce*>& out, const ZRPoint<int32_t>& point,
                                  int32_t range) const
 {
-    out.clear();
-    const auto visit = [&](const CPodIDPtr<ScenRealForce>& reference) {
-        ScenRealForce* force = reference.Get();
-        if (force && force->GetStatus() == 0 && !point.IsFartherThan(force->GetLocation(), range))
-            out.push_back(force);
-    };
     static thread_local std::vector<int32_t> within;
-    if (CollectOwnWithin(point, range, within)) {
-        for (const int32_t i : within)
-            if (size_t(i) < m_forces.size())
-                visit(m_forces[size_t(i)]);
-    } else {
-        for (const CPodIDPtr<ScenRealForce>& reference : m_forces)
-            visit(reference);
-    }
-    return !out.empty();
+    const bool inGrid = CollectOwnWithin(point, range, within);
+    return CollectNear(m_forces, inGrid, within, out, nullptr, point, range);
 }
 
 const ForceGroupValues* ScenSide::SumRatioFiguresNear(const ZRPoint<int32_t>& point, int32_t range) const
@@ -338,9 +359,18 @@ const ForceGroupValues* ScenSide::SumRatioFiguresNear(const ZRPoint<int32_t>& po
     if (!memo.known || memo.point != point || memo.range != range || memo.forcesKey != forcesKey ||
         memo.unitStamp != unitStamp || memo.figuresRevision != figuresRevision) {
         static thread_local std::vector<ScenRealForce*> near;
-        memo.any = CollectForcesNear(near, point, range);
-        if (memo.any)
+        static thread_local std::vector<int32_t> positions;
+        static thread_local std::vector<int32_t> within;
+        // The kept sums take the units in any order; the ordered walk, when
+        // they cannot tell, takes them in list order.
+        const bool inGrid = CollectOwnWithin(point, range, within, false);
+        memo.any = CollectNear(m_forces, inGrid, within, near, &positions, point, range);
+        if (memo.any && !SumRatioFiguresAt(positions, near, forcesKey, unitStamp, figuresRevision, memo.values)) {
+            std::sort(positions.begin(), positions.end());
+            for (size_t k = 0; k < positions.size(); ++k)
+                near[k] = m_forces[size_t(positions[k])].Get();
             DetermineForceRatioValues(near, memo.values);
+        }
         memo.known = true;
         memo.point = point;
         memo.range = range;
@@ -349,6 +379,34 @@ const ForceGroupValues* ScenSide::SumRatioFiguresNear(const ZRPoint<int32_t>& po
         memo.figuresRevision = figuresRevision;
     }
     return memo.any ? &memo.values : nullptr;
+}
+
+bool ScenSide::SumRatioFiguresAt(const std::vector<int32_t>& positions, const std::vector<ScenRealForce*>& forces,
+                                 uint64_t forcesKey, uint64_t unitStamp, uint64_t figuresRevision,
+                                 ForceGroupValues& values) const
+{
+    NearbyRatioMembers& kept = m_nearbyRatioMembers;
+    if (!kept.sums || kept.forcesKey != forcesKey || kept.unitStamp != unitStamp) {
+        if (!kept.sums)
+            kept.sums = std::make_unique<ForceRatioPositionSums>();
+        kept.sums->Reset(m_forces.size());
+        kept.forcesKey = forcesKey;
+        kept.unitStamp = unitStamp;
+        kept.figuresRevision = figuresRevision;
+        // A damaged list may name a unit twice: the ordered walk counts it once.
+        std::vector<const ScenRealForce*> units;
+        units.reserve(m_forces.size());
+        for (const CPodIDPtr<ScenRealForce>& reference : m_forces)
+            if (const ScenRealForce* force = reference.Get())
+                units.push_back(force);
+        std::sort(units.begin(), units.end());
+        kept.distinct = std::adjacent_find(units.begin(), units.end()) == units.end();
+    }
+    if (!kept.distinct)
+        return false;
+    const bool moved = kept.figuresRevision != figuresRevision;
+    kept.figuresRevision = figuresRevision;
+    return kept.sums->Sum(positions, forces, moved, values);
 }
 
 void ScenSide::CollectAirDefenceUnitsCovering(std::vector<ScenRealForce*>& out, const ZRPoint<int32_t>& point) const

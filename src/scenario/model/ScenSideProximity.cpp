@@ -125,14 +125,15 @@ ScenRealForce* ScenSide::FindNearestOnMapForce(const ZRPoint<int32_t>& point, bo
     }
 }
 
-bool ScenSide::CollectOwnWithin(const ZRPoint<int32_t>& point, int32_t range, std::vector<int32_t>& out) const
+bool ScenSide::CollectOwnWithin(const ZRPoint<int32_t>& point, int32_t range, std::vector<int32_t>& out,
+                                bool sorted) const
 {
     if (m_forces.size() < kGridFromForces || range < 0)
         return false;
     // A unit not farther than the range lies within its square.
     const int64_t x = point.GetX();
     const int64_t y = point.GetY();
-    GetForceGrid().Collect(x - range, y - range, x + range, y + range, false, out);
+    GetForceGrid().Collect(x - range, y - range, x + range, y + range, false, out, sorted);
     return true;
 }
 

@@ -152,7 +152,8 @@ void ScenUnitGrid::DrainPending()
     }
 }
 
-void ScenUnitGrid::Collect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool withExtent, std::vector<int32_t>& out)
+void ScenUnitGrid::Collect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool withExtent, std::vector<int32_t>& out,
+                          bool sorted)
 {
     out.clear();
     DrainPending();
@@ -194,5 +195,6 @@ void ScenUnitGrid::Collect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool 
         }
     }
     out.insert(out.end(), m_unfiled.begin(), m_unfiled.end());
-    std::sort(out.begin(), out.end());
+    if (sorted)
+        std::sort(out.begin(), out.end());
 }

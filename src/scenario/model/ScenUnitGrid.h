@@ -36,8 +36,10 @@ public:
     // The positions, ascending, of every unit whose location lies within the
     // box [x0, x1] x [y0, y1] (edges included), each widened by the unit's own
     // half-extent when withExtent (the larger half of its frontage and depth),
-    // and of every unit the grid cannot place. Others may be added.
-    void Collect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool withExtent, std::vector<int32_t>& out);
+    // and of every unit the grid cannot place. Others may be added. Unsorted,
+    // each position still once, for a caller whose answer takes no order.
+    void Collect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool withExtent, std::vector<int32_t>& out,
+                 bool sorted = true);
 
     size_t GetSize() const { return m_entries.size(); }
     ScenRealForce* GetUnit(int32_t position) const { return m_entries[size_t(position)].unit.Get(); }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "ai/intel/FPRouteOutput.h"
@@ -655,15 +656,63 @@ void ScenRealForce::SetCurrentEvent(ScenEvent* event)
     SetChanged();
 }
 
+namespace {
+
+// Lists shorter than this are walked.
+constexpr size_t kEventEntriesFrom = 64;
+
+using EventEntryKey = std::pair<const CPodDatabase*, const CPodDatabaseEntry*>;
+
+struct EventEntryHash {
+    size_t operator()(const EventEntryKey& key) const
+    {
+        return std::hash<const void*>()(key.second) ^ (std::hash<const void*>()(key.first) << 1);
+    }
+};
+
+// Only a resolved reference equals a resolved one, and then by its index entry.
+bool EventEntryOf(const CPodIDPtr<ScenEvent>& reference, EventEntryKey& key)
+{
+    const CPodObjectHandle& handle = reference.GetHandle();
+    if (!handle.IsResolved())
+        return false;
+    key = {handle.GetDatabase(), handle.GetEntry()};
+    return true;
+}
+
+} // namespace
+
+struct ScenRealForce::EventEntries {
+    std::unordered_map<EventEntryKey, uint32_t, EventEntryHash> counts;
+};
+
+bool ScenRealForce::ListsEventEntry(const CPodIDPtr<ScenEvent>& entry) const
+{
+    EventEntryKey key;
+    if (m_events.size() < kEventEntriesFrom || !EventEntryOf(entry, key))
+        return m_events.Contains(entry);
+    if (!m_eventEntries || m_eventEntriesRevision != m_events.GetRevision()) {
+        if (!m_eventEntries)
+            m_eventEntries = std::make_unique<EventEntries>();
+        m_eventEntries->counts.clear();
+        for (const CPodIDPtr<ScenEvent>& listed : m_events)
+            if (EventEntryKey listedKey; EventEntryOf(listed, listedKey))
+                ++m_eventEntries->counts[listedKey];
+        m_eventEntriesRevision = m_events.GetRevision();
+    }
+    return m_eventEntries->counts.count(key) != 0;
+}
+
 void ScenRealForce::AddEvent(ScenEvent* event)
 {
     if (!event)
         return;
     CPodIDPtr<ScenEvent> entry;
     entry.Set(event);
-    if (!m_events.Contains(entry)) {
+    if (!ListsEventEntry(entry)) {
         // The reassess memo outlives the push: the new entry is the last one.
         const bool kept = m_reassessRevision == m_events.GetRevision();
+        const bool counted = m_eventEntries && m_eventEntriesRevision == m_events.GetRevision();
         m_events.push_back(entry);
         if (kept) {
             ScenEvent* added = std::as_const(m_events).back().Get();
@@ -673,6 +722,10 @@ void ScenRealForce::AddEvent(ScenEvent* event)
             } else if (added) {
                 m_reassessRevision = m_events.GetRevision();
             }
+        }
+        if (EventEntryKey key; counted && EventEntryOf(entry, key)) {
+            ++m_eventEntries->counts[key];
+            m_eventEntriesRevision = m_events.GetRevision();
         }
     }
     SetChanged();
@@ -685,12 +738,20 @@ void ScenRealForce::RemoveEvent(ScenEvent* event)
         if (*it == event) {
             const size_t index = static_cast<size_t>(it - events.begin());
             const bool kept = m_reassessRevision == m_events.GetRevision() && m_reassessIndex != index;
+            const bool counted = m_eventEntries && m_eventEntriesRevision == m_events.GetRevision();
+            if (EventEntryKey key; counted && EventEntryOf(*it, key)) {
+                const auto found = m_eventEntries->counts.find(key);
+                if (found != m_eventEntries->counts.end() && --found->second == 0)
+                    m_eventEntries->counts.erase(found);
+            }
             m_events.erase(it);
             if (kept) {
                 if (m_reassessIndex != kNoEvent && m_reassessIndex > index)
                     --m_reassessIndex;
                 m_reassessRevision = m_events.GetRevision();
             }
+            if (counted)
+                m_eventEntriesRevision = m_events.GetRevision();
             break;
         }
     }

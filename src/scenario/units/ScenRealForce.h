@@ -349,6 +349,15 @@ private:
     static ScenReassessTaskEvent* AsReassessTaskEvent(ScenEvent* event);
     mutable uint64_t m_reassessRevision = UINT64_MAX;
     mutable size_t m_reassessIndex = kNoEvent;
+    // How many entries of a long m_events hold each index entry, for AddEvent's
+    // check of whether the event is there (a top unit's list gains one event
+    // per subordinate's orders). Valid while m_events' revision is
+    // m_eventEntriesRevision: every change of the list moves it, and an entry
+    // of the list names one index entry while it is not changed. Not stored.
+    struct EventEntries;
+    bool ListsEventEntry(const CPodIDPtr<ScenEvent>& entry) const;
+    mutable std::unique_ptr<EventEntries> m_eventEntries;
+    mutable uint64_t m_eventEntriesRevision = UINT64_MAX;
     ZRPoint<int32_t> m_storedPoint = ZRPoint<int32_t>::Null();
     ZRDateTime m_routMarkTime{0};
     ZRPoint<int32_t> m_routMarkPlace = ZRPoint<int32_t>::Null();

@@ -322,4 +322,63 @@ TEST_F(ForceGroupValuesTest, TheUnitsKeptRatioFiguresEqualFreshOnesThroughRandom
     EXPECT_GT(moved, 200) << "the changes and lists should move the sums often";
 }
 
+// The kept totals give what adding the units in order gives: the exact sum
+// while no part of it leaves the range, the end it stops at when every term
+// has one sign, and no answer (the ordered walk must tell) when terms of both
+// signs may meet an end. Units taken away leave the totals as before.
+TEST(ForceRatioTotalsTest, TotalsStopWhereTheOrderedSumsStopOrLeaveItToThem)
+{
+    struct Case {
+        const char* name;
+        std::vector<int32_t> combatPower;  // raw
+        std::vector<int64_t> moraleProducts;
+        bool filled;
+        int32_t combatPowerSum;
+        int64_t moraleSum;
+    };
+    const Case cases[] = {
+        {"small", {5, 7}, {10, -4}, true, 12, 6},
+        {"at the top", {INT32_MAX - 7, 7}, {INT64_MAX - 1, 1}, true, INT32_MAX, INT64_MAX},
+        {"past the top, one sign", {INT32_MAX, INT32_MAX, 3}, {INT64_MAX, 5}, true, INT32_MAX, INT64_MAX},
+        {"past the bottom, one sign", {-5, INT32_MIN}, {INT64_MIN, -1}, true, INT32_MIN, INT64_MIN},
+        {"both signs within the range", {INT32_MAX, -1}, {INT64_MAX, INT64_MIN}, true, INT32_MAX - 1, -1},
+        {"both signs past the top", {INT32_MAX, -1, 5}, {0}, false, 0, 0},
+        {"both signs past the bottom", {0}, {INT64_MIN, 3, -3}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForceRatioTotals totals;
+        ForceRatioFigures extra;
+        extra.hasEstab = true;
+        extra.personnel = 40;
+        extra.antiPersonnel[2] = 9;
+        extra.ratingProducts[0] = 1 << 20;
+        totals.Add(extra);
+        std::vector<ForceRatioFigures> figures;
+        for (size_t i = 0; i < std::max(c.combatPower.size(), c.moraleProducts.size()); ++i) {
+            ForceRatioFigures f;
+            f.combatPower = CPodFloat::FromRaw(i < c.combatPower.size() ? c.combatPower[i] : 0);
+            f.ratingProducts[2] = i < c.moraleProducts.size() ? c.moraleProducts[i] : 0;
+            figures.push_back(f);
+            totals.Add(f);
+        }
+        totals.Remove(extra);
+        ForceGroupValues v;
+        ASSERT_EQ(totals.Fill(v), c.filled);
+        if (!c.filled)
+            continue;
+        EXPECT_EQ(v.unitCount, int32_t(figures.size()));
+        EXPECT_EQ(v.combatPower, CPodFloat::FromRaw(c.combatPowerSum));
+        EXPECT_EQ(v.weightedRatings[2], c.moraleSum);
+        EXPECT_EQ(v.personnel, 0) << "the unit taken away left nothing";
+        EXPECT_EQ(v.antiPersonnel[1][2], 0);
+        EXPECT_EQ(v.weightedRatings[0], 0);
+        for (const ForceRatioFigures& f : figures)
+            totals.Remove(f);
+        ASSERT_TRUE(totals.Fill(v));
+        EXPECT_EQ(v.unitCount, 0);
+        EXPECT_EQ(v.combatPower, CPodFloat());
+    }
+}
+
 } // namespace

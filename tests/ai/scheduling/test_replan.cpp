@@ -2,6 +2,10 @@
 // next task with its Hold fillers, and the orders of the mission candidates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "ai/scheduling/ScenMissionCandidate.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "scenario/model/ScenSiteCandidates.h"
@@ -47,6 +51,69 @@ protected:
         return plans;
     }
 };
+
+// A pass's orders are found by receiver through the list's index, which must
+// answer as a walk from the back would through a random sequence of changes:
+// orders added (some without a receiver), a listed event given another
+// receiver or its first one, a unit's entry given another unit, the list
+// cleared, and a change the index does not read.
+TEST_F(ReplanningTest, TheOrdersFoundByReceiverAreTheLastOnesThroughRandomChanges)
+{
+    std::vector<ScenRealForce*> receivers(units.begin(), units.end());
+    for (int n = 0; n < 3; ++n)
+        receivers.push_back(scentest::AddCommandTree(db, {{estab.alliedPlatoon, -1, "Extra"}})[0]);
+    std::vector<ScenRealForce*> removable(receivers.end() - 3, receivers.end());
+    std::mt19937 random(77);
+    auto pick = [&](size_t n) { return size_t(random() % n); };
+    auto anyReceiver = [&]() -> ScenRealForce* {
+        return pick(8) == 0 ? nullptr : receivers[pick(receivers.size())];
+    };
+    std::vector<CPtr<ScenReceiveOrdersEvent>> made;
+    std::vector<CPtr<ScenRealForce>> replaced;
+    ScenPlanScheduling::OrdersEventList events;
+    int found = 0;
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        const size_t change = pick(20);
+        if (change < 12 || events.empty()) {
+            CPtr<ScenReceiveOrdersEvent> event(new ScenReceiveOrdersEvent());
+            db.Add(event.Get());
+            if (ScenRealForce* receiver = anyReceiver())
+                event->SetReceiver(receiver);
+            made.push_back(event);
+            events.push_back(event.Get());
+        } else if (change < 16) {
+            events[pick(events.size())]->SetReceiver(anyReceiver());
+        } else if (change == 16 && !removable.empty() && pick(4) == 0) {
+            // A second add of its key: the unit's orders now name the newcomer.
+            ScenRealForce* gone = removable.back();
+            removable.pop_back();
+            replaced.emplace_back(gone);
+            auto* newcomer = new ScenRealForce();
+            newcomer->SetObjectID(gone->GetObjectID());
+            db.Add(newcomer);
+            *std::find(receivers.begin(), receivers.end(), gone) = newcomer;
+        } else if (change == 17 && pick(10) == 0) {
+            events.clear();
+        } else {
+            events[pick(events.size())]->SetRevisionFlag(int(pick(2)));
+        }
+        std::vector<const ScenRealForce*> asked(receivers.begin(), receivers.end());
+        asked.push_back(nullptr);
+        for (const ScenRealForce* unit : asked) {
+            ScenReceiveOrdersEvent* walked = nullptr;
+            for (size_t i = events.size(); i-- > 0 && !walked;)
+                if (events[i]->GetReceiver() == unit)
+                    walked = events[i];
+            ASSERT_EQ(ScenPlanScheduling::FindOrdersEvent(unit, events), walked) << (unit ? unit->GetName() : "none");
+            found += walked && unit ? 1 : 0;
+        }
+    }
+    EXPECT_GT(found, 2000);
+    EXPECT_TRUE(removable.empty()) << "every extra unit should have been replaced";
+    for (ScenReceiveOrdersEvent* event : made)
+        event->SetReceiver(nullptr);
+}
 
 TEST_F(ReplanningTest, CurrentPlansKeepOpPlanOrderAndTheFilter)
 {

@@ -2,6 +2,7 @@
 // sub-group distress counts, the group pressure and the targeted cells.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <vector>
@@ -387,6 +388,93 @@ TEST_F(TaskAnalysis, TheSidesKeptNearbySumEqualsAFreshOneThroughRandomChanges)
         last = fresh.combatPower;
     }
     EXPECT_GT(moved, 60) << "the changes and queries should move the sums often";
+}
+
+// Past the size at which the side looks its units up in its grid, the side
+// sums the units near a point from the sums of the last point, adding the
+// units that came within reach and taking away those that left. The point
+// slides along rows of units (now and then it jumps, or the range changes),
+// and between queries come random changes: a unit moved, its men (to the top
+// of their range, so that the sums stop there), rout, ratings (below zero
+// too), levels, status, type or holdings changed, a unit added, or listed a
+// second time as a damaged file might, or something the sums do not read.
+// Every answer must equal a fresh sum.
+TEST_F(TaskAnalysis, TheSidesSlidingNearbySumsEqualFreshOnesThroughRandomChanges)
+{
+    std::mt19937 random(29);
+    auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto level = [&] { return CPodFloat::FromRaw(uniform(-800, 4096)); };
+    auto inRows = [&] { return P(uniform(4000, 16000), uniform(9500, 10500)); };
+    const std::vector<EstabForce*> types = {estab.alliedInfantry, estab.alliedArmour, estab.alliedAntiTank,
+                                            estab.alliedPlatoon, estab.alliedSPArtillery};
+    std::vector<ScenRealForce*> units = {top, sub};
+    for (int n = 0; n < 90; ++n)
+        units.push_back(scentest::AddUnitUnder(*top, types[size_t(n) % types.size()],
+                                               P(4000 + 250 * (n % 45), 9800 + 400 * (n / 45))));
+    for (ScenRealForce* unit : units)
+        scentest::ArmFromEstab(*unit);
+
+    bool listedTwice = false;
+    const std::vector<std::function<void(ScenRealForce&)>> changes = {
+        [&](ScenRealForce& u) { u.SetLocation(inRows()); },
+        [&](ScenRealForce& u) { u.SetPersonnel(uniform(0, 900)); },
+        [&](ScenRealForce& u) { u.SetPersonnel(uniform(0, 3) == 0 ? INT32_MAX : uniform(0, 900)); },
+        [&](ScenRealForce& u) { u.SetRoutStatus(uniform(0, 5)); },
+        [&](ScenRealForce& u) { u.SetMorale(level()); },
+        [&](ScenRealForce& u) { u.SetCohesion(level()); },
+        [&](ScenRealForce& u) { u.SetGunLevel(level()); },
+        [&](ScenRealForce& u) { u.SetStatus(uniform(0, 2) == 0 ? ScenBaseForce::kStatusDestroyed : 0); },
+        [&](ScenRealForce& u) { u.SetEstab(types[size_t(uniform(0, int(types.size()) - 1))]); },
+        [&](ScenRealForce& u) {
+            u.ClearEquipmentHoldings();
+            u.RecountHoldings();
+        },
+        [&](ScenRealForce& u) { scentest::ArmFromEstab(u); },
+        [&](ScenRealForce&) {
+            if (units.size() < 120)
+                units.push_back(scentest::AddUnitUnder(*top, types[size_t(uniform(0, 4))], inRows()));
+        },
+        [&](ScenRealForce& u) {
+            if (listedTwice)
+                side->AddForce(&u);
+        },
+        [&](ScenRealForce& u) { u.SetFacing(level()); },  // nothing the sums read
+        [&](ScenRealForce&) {},
+    };
+    P point(4000, 10000);
+    int32_t range = 3000;
+    int moved = 0;
+    int saturated = 0;
+    CPodFloat last;
+    for (int step = 0; step < 700; ++step) {
+        SCOPED_TRACE(step);
+        listedTwice = step >= 600;
+        for (int n = uniform(0, 2); n > 0; --n)
+            changes[size_t(uniform(0, int(changes.size()) - 1))](*units[size_t(uniform(0, int(units.size()) - 1))]);
+        const int move = uniform(0, 19);
+        if (move == 0)
+            point = inRows();
+        else if (move == 1)
+            range = uniform(0, 1) == 0 ? 3000 : uniform(200, 5000);
+        else
+            point = P(4000 + (point.GetX() - 4000 + uniform(0, 400)) % 12000, point.GetY());
+        const ForceGroupValues* kept = side->SumRatioFiguresNear(point, range);
+        std::vector<ScenRealForce*> near;
+        side->CollectForcesNear(near, point, range);
+        ForceGroupValues fresh;
+        DetermineForceRatioValues(near, fresh);
+        ASSERT_EQ(kept != nullptr, !near.empty());
+        if (!kept)
+            continue;
+        ExpectSameRatioFigures(*kept, fresh);
+        EXPECT_EQ(kept->condition, fresh.condition);
+        EXPECT_EQ(kept->strengthProportion, fresh.strengthProportion);
+        moved += fresh.combatPower != last ? 1 : 0;
+        saturated += fresh.personnel == INT32_MAX ? 1 : 0;
+        last = fresh.combatPower;
+    }
+    EXPECT_GT(moved, 300) << "the changes and the sliding point should move the sums often";
+    EXPECT_GT(saturated, 20) << "some sums should stop at the top of their range";
 }
 
 } // namespace

@@ -68,6 +68,92 @@ protected:
         return plan;
     }
 
+    // Events for the lists' random changes: every third a reassessment, the
+    // others of a test class, one in four of them with a reassessment's code.
+    std::vector<CPtr<ScenEvent>> MakeEventPool(int count)
+    {
+        std::vector<CPtr<ScenEvent>> pool;
+        for (int i = 0; i < count; ++i) {
+            if (i % 3 == 0) {
+                pool.emplace_back(AddNew<ScenReassessTaskEvent>());
+            } else {
+                TestUnitEvent* other = AddNew<TestUnitEvent>();
+                // A type code of 26 on another class is no reassessment.
+                other->typeCode = i % 4 == 0 ? 26 : 32;
+                pool.emplace_back(other);
+            }
+        }
+        return pool;
+    }
+
+    // One change of the unit's event list by any of its writers, or of
+    // something the list's memos do not read.
+    void ChangeEventsAtRandom(std::mt19937& random, const std::vector<CPtr<ScenEvent>>& pool)
+    {
+        auto pick = [&](size_t count) { return static_cast<size_t>(random() % count); };
+        auto anyEvent = [&] { return pool[pick(pool.size())].Get(); };
+        ScenRealForce::EventList& events = unit->GetEvents();
+        const size_t size = std::as_const(events).size();
+        switch (random() % 14) {
+        case 0:
+        case 1:
+        case 2:
+            unit->AddEvent(anyEvent());
+            break;
+        case 3:
+            unit->RemoveEvent(anyEvent());
+            break;
+        case 4:
+            if (size)
+                events[pick(size)] = CPodIDPtr<ScenEvent>(anyEvent());
+            break;
+        case 5:
+            if (size)
+                events.erase(events.begin() + static_cast<std::ptrdiff_t>(pick(size)));
+            break;
+        case 6:
+            if (random() % 8 == 0)
+                events.clear();
+            else
+                events.push_back(CPodIDPtr<ScenEvent>(anyEvent()));
+            break;
+        case 7:
+            if (size)
+                std::swap(events[pick(size)], events[pick(size)]);
+            break;
+        case 8:
+            events.insert(events.begin(), CPodIDPtr<ScenEvent>(anyEvent()));
+            break;
+        case 9:
+            for (auto it = unit->GetEventIterator(); !it.AtEnd(); it.Next()) {
+                if (random() % 4 == 0) {
+                    it.Current() = CPodIDPtr<ScenEvent>(anyEvent());
+                    break;
+                }
+            }
+            break;
+        case 10:
+            if (size)
+                events.pop_back();
+            break;
+        case 11: {
+            // The entry stays, its object leaves the database; later it may come back.
+            ScenEvent* event = pool[pick(pool.size() / 3) * 3].Get();
+            if (event->GetDatabase())
+                db.Remove(event);
+            else
+                db.Add(event);
+            break;
+        }
+        case 12:
+            scenario->SetCurrentTime(kStart + ZRDuration(static_cast<int>(pick(3))));
+            break;
+        default:
+            unit->SetCurrentEvent(nullptr);
+            break;
+        }
+    }
+
     const ZRDateTime kStart{2000000};
     ScenRealForce* top = nullptr;
     ScenRealForce* unit = nullptr;
@@ -306,80 +392,9 @@ ScenReassessTaskEvent* ScanForReassessment(const ScenRealForce& force)
 TEST_F(EventLookupTest, RememberedReassessmentFollowsEveryListChange)
 {
     std::mt19937 random(20261231);
-    std::vector<CPtr<ScenEvent>> pool;
-    for (int i = 0; i < 12; ++i) {
-        if (i % 3 == 0) {
-            pool.emplace_back(AddNew<ScenReassessTaskEvent>());
-        } else {
-            TestUnitEvent* other = AddNew<TestUnitEvent>();
-            // A type code of 26 on another class is no reassessment.
-            other->typeCode = i % 4 == 0 ? 26 : 32;
-            pool.emplace_back(other);
-        }
-    }
-    auto pick = [&](size_t count) { return static_cast<size_t>(random() % count); };
-    auto anyEvent = [&] { return pool[pick(pool.size())].Get(); };
+    const std::vector<CPtr<ScenEvent>> pool = MakeEventPool(12);
     for (int step = 0; step < 20000; ++step) {
-        ScenRealForce::EventList& events = unit->GetEvents();
-        const size_t size = std::as_const(events).size();
-        switch (random() % 14) {
-        case 0:
-        case 1:
-        case 2:
-            unit->AddEvent(anyEvent());
-            break;
-        case 3:
-            unit->RemoveEvent(anyEvent());
-            break;
-        case 4:
-            if (size)
-                events[pick(size)] = CPodIDPtr<ScenEvent>(anyEvent());
-            break;
-        case 5:
-            if (size)
-                events.erase(events.begin() + static_cast<std::ptrdiff_t>(pick(size)));
-            break;
-        case 6:
-            if (random() % 8 == 0)
-                events.clear();
-            else
-                events.push_back(CPodIDPtr<ScenEvent>(anyEvent()));
-            break;
-        case 7:
-            if (size)
-                std::swap(events[pick(size)], events[pick(size)]);
-            break;
-        case 8:
-            events.insert(events.begin(), CPodIDPtr<ScenEvent>(anyEvent()));
-            break;
-        case 9:
-            for (auto it = unit->GetEventIterator(); !it.AtEnd(); it.Next()) {
-                if (random() % 4 == 0) {
-                    it.Current() = CPodIDPtr<ScenEvent>(anyEvent());
-                    break;
-                }
-            }
-            break;
-        case 10:
-            if (size)
-                events.pop_back();
-            break;
-        case 11: {
-            // The entry stays, its object leaves the database; later it may come back.
-            ScenEvent* event = pool[pick(pool.size() / 3) * 3].Get();
-            if (event->GetDatabase())
-                db.Remove(event);
-            else
-                db.Add(event);
-            break;
-        }
-        case 12:
-            scenario->SetCurrentTime(kStart + ZRDuration(static_cast<int>(pick(3))));
-            break;
-        default:
-            unit->SetCurrentEvent(nullptr);
-            break;
-        }
+        ChangeEventsAtRandom(random, pool);
         ASSERT_EQ(unit->FindReassessTaskEvent(), ScanForReassessment(*unit)) << "step " << step;
         // The answer is asked for twice: the second time it comes from the memo.
         ASSERT_EQ(std::as_const(*unit).FindReassessTaskEvent(), ScanForReassessment(*unit)) << "step " << step;
@@ -387,6 +402,37 @@ TEST_F(EventLookupTest, RememberedReassessmentFollowsEveryListChange)
             ASSERT_EQ(unit->EnsureReassessTaskEvent(), ScanForReassessment(*unit));
         }
     }
+}
+
+// A unit adds an event to its list only when the list does not hold it yet;
+// on a long list it keeps count of the entries it holds. Through every kind
+// of change to the list (the event's own database entry emptied and filled
+// again among them) and changes it does not depend on, each addition must
+// leave the list as a walk of it would have: one longer exactly when the
+// walk does not find the event.
+TEST_F(EventLookupTest, AnEventIsAddedExactlyWhenAWalkOfTheListDoesNotFindIt)
+{
+    std::mt19937 random(1231);
+    const std::vector<CPtr<ScenEvent>> pool = MakeEventPool(240);
+    int longAdds = 0;
+    int refused = 0;
+    for (int step = 0; step < 20000; ++step) {
+        ChangeEventsAtRandom(random, pool);
+        ScenEvent* event = pool[random() % pool.size()].Get();
+        CPodIDPtr<ScenEvent> probe(event);
+        const ScenRealForce::EventList& events = std::as_const(*unit).GetEvents();
+        const bool listed = events.Contains(probe);
+        const size_t size = events.size();
+        unit->AddEvent(event);
+        ASSERT_EQ(events.size(), size + (listed ? 0 : 1)) << "step " << step;
+        if (!listed) {
+            ASSERT_TRUE(events.back() == probe) << "step " << step;
+        }
+        longAdds += size >= 64 ? 1 : 0;
+        refused += listed ? 1 : 0;
+    }
+    EXPECT_GT(longAdds, 5000) << "the list should be long for much of the run";
+    EXPECT_GT(refused, 2000);
 }
 
 } // namespace
