@@ -8,6 +8,7 @@
 #include "map/MapMovementTable.h"
 #include "map/MapTerrainTable.h"
 #include "map/TerrainCodes.h"
+#include "map/TerrainSpeedMemo.h"
 
 using namespace TerrainCode;
 
@@ -267,8 +268,11 @@ bool MapTerrainTable::IsBlockingWater(int movementClass, int code, int waterCode
     return GetMovementFactor(movementClass, code) == zero || waterFactor == zero;
 }
 
-void MapTerrainTable::SealDiagonalGaps(uint8_t* bytes, int movementClass, int kind)
+void MapTerrainTable::SealDiagonalGaps(uint8_t* bytes, int movementClass, int kind, TerrainSpeedMemo* memo)
 {
+    if (movementClass != 1 && movementClass != 5) {
+        memo = nullptr;
+    }
     const int columns = m_columns;
     struct Probe {
         CPodFloat speed;
@@ -277,7 +281,14 @@ void MapTerrainTable::SealDiagonalGaps(uint8_t* bytes, int movementClass, int ki
     };
     auto probe = [&](int column, int row) {
         Probe p;
-        p.speed = GetTerrainSpeedFactor(movementClass, column, row, p.dominant, p.water, true);
+        if (memo) {
+            const TerrainSpeed& speed = memo->Get(movementClass, column, row);
+            p.speed = speed.factor;
+            p.dominant = speed.dominant;
+            p.water = speed.water;
+        } else {
+            p.speed = GetTerrainSpeedFactor(movementClass, column, row, p.dominant, p.water, true);
+        }
         return p;
     };
     for (int row = 1; row < m_rows; ++row) {
@@ -351,14 +362,13 @@ void MapTerrainTable::BuildMovementTables()
     for (auto& b : bytes) {
         b.assign(count, 0);
     }
+    TerrainSpeedMemo memo(*this);
     int index = 0;
     for (int row = 0; row < m_rows; ++row) {
         for (int column = 0; column < m_columns; ++column, ++index) {
             // GetCellSpeed for both sets, the slope worked out once for the two.
-            int dominant = kGround;
-            int water = kGround;
-            CPodFloat speeds[2] = {GetTerrainSpeedFactor(kFootClass, column, row, dominant, water, true),
-                                   GetTerrainSpeedFactor(kMotorisedClass, column, row, dominant, water, true)};
+            const std::array<TerrainSpeed, 2>& terrain = memo.Get(column, row);
+            CPodFloat speeds[2] = {terrain[0].factor, terrain[1].factor};
             if (speeds[0] != CPodFloat() || speeds[1] != CPodFloat()) {
                 const CPodFloat slope = GetCellSlope(column, row);
                 const TerrainCell cell = GetCell(index);
@@ -387,7 +397,7 @@ void MapTerrainTable::BuildMovementTables()
         }
     }
     for (int slot = 0; slot < kMovementTableSlots; ++slot) {
-        SealDiagonalGaps(bytes[size_t(slot)].data(), kSlotClass[slot], slot / 2);
+        SealDiagonalGaps(bytes[size_t(slot)].data(), kSlotClass[slot], slot / 2, &memo);
     }
     for (int slot = 0; slot < kMovementTableSlots; ++slot) {
         m_movementTables[slot]->SetValues(bytes[size_t(slot)].data(), m_columns, m_rows, m_cellSize);
