@@ -61,8 +61,6 @@ public:
     friend bool operator==(const TerrainCell&, const TerrainCell&) = default;
 
 private:
-    int FirstPresent(const int* codes, int count) const;
-
     uint32_t m_word0 = 0;
     uint32_t m_word1 = 0;
 };
