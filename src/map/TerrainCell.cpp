@@ -187,11 +187,6 @@ void TerrainCell::Set(int code, int percent)
     }
 }
 
-int TerrainCell::GetHeight() const
-{
-    return int(((m_word0 >> 28) & 7) << 8 | (m_word1 >> 24));
-}
-
 void TerrainCell::SetHeight(int height)
 {
     const uint32_t h = uint32_t(height) & 0x7FF;
