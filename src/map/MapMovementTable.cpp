@@ -33,46 +33,19 @@ void MapMovementRegions::Label()
     const int count = m_columns * m_rows;
     std::fill(m_labels.begin(), m_labels.end(), uint16_t(0));
 
-    // The unlabelled passable cells as a doubly linked list in index order,
-    // so that a cell leaves it in constant time and the next region starts
-    // at its head.
-    constexpr int kNone = -1;
-    std::vector<int> next(size_t(count), kNone);
-    std::vector<int> prev(size_t(count), kNone);
-    std::vector<char> listed(size_t(count), 0);
-    int head = kNone;
-    int tail = kNone;
-    for (int i = 0; i < count; ++i) {
-        if (m_table->IsPassable(i)) {
-            listed[size_t(i)] = 1;
-            prev[size_t(i)] = tail;
-            if (tail == kNone) {
-                head = i;
-            } else {
-                next[size_t(tail)] = i;
-            }
-            tail = i;
-        }
-    }
-    auto unlink = [&](int i) {
-        const int p = prev[size_t(i)];
-        const int n = next[size_t(i)];
-        if (p == kNone) {
-            head = n;
-        } else {
-            next[size_t(p)] = n;
-        }
-        if (n != kNone) {
-            prev[size_t(n)] = p;
-        }
-        listed[size_t(i)] = 0;
-    };
-
+    // Each region takes the next label when its first cell in index order is
+    // reached, so regions are numbered by their first cells.
     std::vector<int> stack;
-    int label = 1;
-    while (head != kNone) {
-        const int first = head;
-        unlink(first);
+    int label = 0;
+    for (int first = 0; first < count; ++first) {
+        if (m_labels[size_t(first)] != 0 || !m_table->IsPassable(first)) {
+            continue;
+        }
+        if (label == kMaxLabels) {
+            m_state = kOverflowed;
+            return;
+        }
+        ++label;
         m_labels[size_t(first)] = uint16_t(label);
         stack.assign(1, first);
         while (!stack.empty()) {
@@ -85,20 +58,14 @@ void MapMovementRegions::Label()
                 }
                 for (int dr = -1; dr <= 1; ++dr) {
                     const int n = cell + dc + dr * m_columns;
-                    if (n < 0 || n >= count || !listed[size_t(n)]) {
+                    if (n < 0 || n >= count || m_labels[size_t(n)] != 0 || !m_table->IsPassable(n)) {
                         continue;
                     }
                     m_labels[size_t(n)] = uint16_t(label);
-                    unlink(n);
                     stack.push_back(n);
                 }
             }
         }
-        if (label == kMaxLabels && head != kNone) {
-            m_state = kOverflowed;
-            return;
-        }
-        ++label;
     }
     m_state = kLabelled;
 }

@@ -298,7 +298,6 @@ void MapTerrainTable::SealDiagonalGaps(uint8_t* bytes, int movementClass, int ki
                 continue;
             }
             const TerrainCell cell = GetCell(x);
-            const bool roadOrRail = cell.Has(kRoads) || cell.Has(kRailGroup);
             if (kind != 1 && cell.GetCrossingClass() >= 2) {
                 continue;
             }
@@ -306,6 +305,7 @@ void MapTerrainTable::SealDiagonalGaps(uint8_t* bytes, int movementClass, int ki
             if (bytes[u] != 0) {
                 continue;
             }
+            const bool roadOrRail = cell.Has(kRoads) || cell.Has(kRailGroup);
             const Probe up = probe(column, row - 1);
             if (up.speed != CPodFloat()) {
                 continue;
