@@ -1,6 +1,8 @@
 #include "map/MapMovementTable.h"
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "foundation/pod/PodClass.h"
 
@@ -33,39 +35,64 @@ void MapMovementRegions::Label()
     const int count = m_columns * m_rows;
     std::fill(m_labels.begin(), m_labels.end(), uint16_t(0));
 
-    // Each region takes the next label when its first cell in index order is
-    // reached, so regions are numbered by their first cells.
-    std::vector<int> stack;
+    // Each passable cell joins those of its eight neighbours already passed
+    // (west and the three above). A set's root is its first cell in index
+    // order, so numbering the roots in that order numbers each region by its
+    // first cell.
+    std::vector<int> parent(static_cast<size_t>(count), 0);
+    const auto root = [&](int i) {
+        while (parent[size_t(i)] != i) {
+            parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+            i = parent[size_t(i)];
+        }
+        return i;
+    };
+    const auto join = [&](int a, int b) {
+        a = root(a);
+        b = root(b);
+        if (a != b) {
+            parent[size_t(std::max(a, b))] = std::min(a, b);
+        }
+    };
+    for (int row = 0, i = 0; row < m_rows; ++row) {
+        for (int column = 0; column < m_columns; ++column, ++i) {
+            if (!m_table->IsPassable(i)) {
+                continue;
+            }
+            parent[size_t(i)] = i;
+            if (column > 0 && m_table->IsPassable(i - 1)) {
+                join(i, i - 1);
+            }
+            if (row == 0) {
+                continue;
+            }
+            const int up = i - m_columns;
+            if (column > 0 && m_table->IsPassable(up - 1)) {
+                join(i, up - 1);
+            }
+            if (m_table->IsPassable(up)) {
+                join(i, up);
+            }
+            if (column < m_columns - 1 && m_table->IsPassable(up + 1)) {
+                join(i, up + 1);
+            }
+        }
+    }
     int label = 0;
-    for (int first = 0; first < count; ++first) {
-        if (m_labels[size_t(first)] != 0 || !m_table->IsPassable(first)) {
+    for (int i = 0; i < count; ++i) {
+        if (!m_table->IsPassable(i)) {
+            continue;
+        }
+        const int first = root(i);
+        if (first != i) {
+            m_labels[size_t(i)] = m_labels[size_t(first)];
             continue;
         }
         if (label == kMaxLabels) {
             m_state = kOverflowed;
             return;
         }
-        ++label;
-        m_labels[size_t(first)] = uint16_t(label);
-        stack.assign(1, first);
-        while (!stack.empty()) {
-            const int cell = stack.back();
-            stack.pop_back();
-            const int column = cell % m_columns;
-            for (int dc = -1; dc <= 1; ++dc) {
-                if (column + dc < 0 || column + dc > m_columns - 1) {
-                    continue;
-                }
-                for (int dr = -1; dr <= 1; ++dr) {
-                    const int n = cell + dc + dr * m_columns;
-                    if (n < 0 || n >= count || m_labels[size_t(n)] != 0 || !m_table->IsPassable(n)) {
-                        continue;
-                    }
-                    m_labels[size_t(n)] = uint16_t(label);
-                    stack.push_back(n);
-                }
-            }
-        }
+        m_labels[size_t(i)] = uint16_t(++label);
     }
     m_state = kLabelled;
 }

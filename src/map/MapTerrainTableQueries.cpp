@@ -45,14 +45,26 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The lattice's room, kept between calls: position choices ask for cover at
+// every candidate cell.
+std::vector<ZRPoint<int32_t>>& LatticeRoom()
+{
+    thread_local std::vector<ZRPoint<int32_t>> points;
+    return points;
+}
+
+}  // namespace
+
 bool MapTerrainTable::IsMostlyUrban(const ZRPoint<int32_t>& point, int radius) const
 {
-    return TerrainQuery::IsMostlyUrban(CellLattice(*this), point, radius);
+    return TerrainQuery::IsMostlyIn(CellLattice(*this), point, radius, TerrainQuery::IsUrbanCell, LatticeRoom());
 }
 
 bool MapTerrainTable::IsMostlyCover(const ZRPoint<int32_t>& point, int radius) const
 {
-    return TerrainQuery::IsMostlyCover(CellLattice(*this), point, radius);
+    return TerrainQuery::IsMostlyIn(CellLattice(*this), point, radius, TerrainQuery::IsCoverCell, LatticeRoom());
 }
 
 CPodFloat MapTerrainTable::GetOpenRingShare(const ZRPoint<int32_t>& point, int radius) const
