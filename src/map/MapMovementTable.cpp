@@ -40,6 +40,9 @@ void MapMovementRegions::Label()
     // order, so numbering the roots in that order numbers each region by its
     // first cell.
     std::vector<int> parent(static_cast<size_t>(count), 0);
+    // The table's values, as many as its cells when it was given them.
+    const uint8_t* values = m_table->GetValues();
+    const auto passable = [values](int i) { return values[size_t(i)] != 0; };
     const auto root = [&](int i) {
         while (parent[size_t(i)] != i) {
             parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
@@ -56,31 +59,31 @@ void MapMovementRegions::Label()
     };
     for (int row = 0, i = 0; row < m_rows; ++row) {
         for (int column = 0; column < m_columns; ++column, ++i) {
-            if (!m_table->IsPassable(i)) {
+            if (!passable(i)) {
                 continue;
             }
             parent[size_t(i)] = i;
-            if (column > 0 && m_table->IsPassable(i - 1)) {
+            if (column > 0 && passable(i - 1)) {
                 join(i, i - 1);
             }
             if (row == 0) {
                 continue;
             }
             const int up = i - m_columns;
-            if (column > 0 && m_table->IsPassable(up - 1)) {
+            if (column > 0 && passable(up - 1)) {
                 join(i, up - 1);
             }
-            if (m_table->IsPassable(up)) {
+            if (passable(up)) {
                 join(i, up);
             }
-            if (column < m_columns - 1 && m_table->IsPassable(up + 1)) {
+            if (column < m_columns - 1 && passable(up + 1)) {
                 join(i, up + 1);
             }
         }
     }
     int label = 0;
     for (int i = 0; i < count; ++i) {
-        if (!m_table->IsPassable(i)) {
+        if (!passable(i)) {
             continue;
         }
         const int first = root(i);
