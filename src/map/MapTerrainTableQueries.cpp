@@ -69,7 +69,22 @@ bool MapTerrainTable::IsMostlyCover(const ZRPoint<int32_t>& point, int radius) c
 
 CPodFloat MapTerrainTable::GetOpenRingShare(const ZRPoint<int32_t>& point, int radius) const
 {
-    return TerrainQuery::GetOpenRingShare(CellLattice(*this), point, radius);
+    // TerrainQuery::GetOpenRingShare over this table, with its test of each
+    // lattice point worked out: the lattice of radius 0 about a point is the
+    // point itself when it lies on the map and empty when not, so the point
+    // counts as cover only on the map and in a cover cell.
+    std::vector<ZRPoint<int32_t>>& points = LatticeRoom();
+    GetCellsInRadius(point, radius + m_cellSize, points);
+    const ZRSize<int32_t> size = m_map->GetSize();
+    int count = 0;
+    for (const ZRPoint<int32_t>& p : points) {
+        if (!point.IsFartherThan(p, radius))
+            continue;
+        const bool onMap = p.GetX() >= 0 && p.GetY() >= 0 && p.GetX() <= size.GetX() - 1 && p.GetY() <= size.GetY() - 1;
+        if (!onMap || !TerrainQuery::IsCoverCell(GetCell(p)))
+            ++count;
+    }
+    return CPodFloat::Ratio(count, int(points.size()));
 }
 
 CPodFloat MapTerrainTable::GetCloseTerrainScore(const ZRPoint<int32_t>& point, int radius, int& roadCells) const

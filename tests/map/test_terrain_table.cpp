@@ -1,4 +1,5 @@
 #include "support/MapSupport.h"
+#include "support/RouteMapSupport.h"
 
 #include "display/map/MapLayerTesters.h"
 #include "foundation/base/GridLoc.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 using namespace maptest;
@@ -281,4 +283,30 @@ TEST_F(TerrainBuildTest, GridMeanHeightAveragesTheCellsOfAGridCell)
         (table.GetHeight(8, 8) + table.GetHeight(9, 8) + table.GetHeight(8, 9) + table.GetHeight(9, 9)) / 4;
     EXPECT_EQ(table.GetGridMeanHeight(GridLoc(3, 3)), corner);
     EXPECT_EQ(table.GetGridMeanHeight(GridLoc(4, 0)), 0);  // outside the grid
+}
+
+// The open share of a ring against its definition, point by point through
+// the one-cell cover test, on random ground with rings that reach over the
+// map's edges and centres off it.
+TEST(MapTerrainTable, OpenRingShareCountsThePointsThatAreNotMostlyCover)
+{
+    RouteMap m(23, 17);
+    std::mt19937 rng(3);
+    const int codes[] = {TerrainCode::kWoods, TerrainCode::kTown,  TerrainCode::kMarsh,
+                         TerrainCode::kOrchard, TerrainCode::kRoad, TerrainCode::kLightWoods};
+    for (int i = 0; i < 150; ++i)
+        m.Put(int(rng() % 23), int(rng() % 17), codes[rng() % 6], int(rng() % 101));
+    MapTerrainTable& t = m.Table();
+    std::vector<ZRPoint<int32_t>> points;
+    for (int probe = 0; probe < 400; ++probe) {
+        const ZRPoint<int32_t> centre(int(rng() % 2700) - 200, int(rng() % 2100) - 200);
+        const int radius = int(rng() % 600);
+        t.GetCellsInRadius(centre, radius + t.GetCellSize(), points);
+        int open = 0;
+        for (const ZRPoint<int32_t>& p : points)
+            if (centre.IsFartherThan(p, radius) && !t.IsMostlyCover(p, 0))
+                ++open;
+        ASSERT_EQ(t.GetOpenRingShare(centre, radius), CPodFloat::Ratio(open, int(points.size())))
+            << centre.GetX() << "," << centre.GetY() << " " << radius;
+    }
 }
