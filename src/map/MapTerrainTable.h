@@ -287,6 +287,7 @@ private:
 
     void ComputeDimensions();
     void DropCaches();
+    bool IsOnMapLattice(const ZRPoint<int32_t>& point) const;
     void Lattice(const ZRPoint<int32_t>& p, int halfWidth, int halfHeight, int distanceLimit,
                  std::vector<ZRPoint<int32_t>>& out) const;
 

@@ -45,6 +45,16 @@ private:
 
 }  // namespace
 
+// The lattice of radius 0 about a point is the point itself when the point
+// lies on the map (and the table has cells), else empty; so a test of most of
+// it is a test of the point's own cell.
+bool MapTerrainTable::IsOnMapLattice(const ZRPoint<int32_t>& point) const
+{
+    const ZRSize<int32_t> size = m_map->GetSize();
+    return m_cellSize > 0 && point.GetX() >= 0 && point.GetY() >= 0 && point.GetX() <= size.GetX() - 1 &&
+           point.GetY() <= size.GetY() - 1;
+}
+
 namespace {
 
 // The lattice's room, kept between calls: position choices ask for cover at
@@ -59,31 +69,28 @@ std::vector<ZRPoint<int32_t>>& LatticeRoom()
 
 bool MapTerrainTable::IsMostlyUrban(const ZRPoint<int32_t>& point, int radius) const
 {
+    if (radius == 0)
+        return IsOnMapLattice(point) && TerrainQuery::IsUrbanCell(GetCell(point));
     return TerrainQuery::IsMostlyIn(CellLattice(*this), point, radius, TerrainQuery::IsUrbanCell, LatticeRoom());
 }
 
 bool MapTerrainTable::IsMostlyCover(const ZRPoint<int32_t>& point, int radius) const
 {
+    if (radius == 0)
+        return IsOnMapLattice(point) && TerrainQuery::IsCoverCell(GetCell(point));
     return TerrainQuery::IsMostlyIn(CellLattice(*this), point, radius, TerrainQuery::IsCoverCell, LatticeRoom());
 }
 
 CPodFloat MapTerrainTable::GetOpenRingShare(const ZRPoint<int32_t>& point, int radius) const
 {
-    // TerrainQuery::GetOpenRingShare over this table, with its test of each
-    // lattice point worked out: the lattice of radius 0 about a point is the
-    // point itself when it lies on the map and empty when not, so the point
-    // counts as cover only on the map and in a cover cell.
+    // TerrainQuery::GetOpenRingShare over this table, with the lattice's room
+    // kept.
     std::vector<ZRPoint<int32_t>>& points = LatticeRoom();
     GetCellsInRadius(point, radius + m_cellSize, points);
-    const ZRSize<int32_t> size = m_map->GetSize();
     int count = 0;
-    for (const ZRPoint<int32_t>& p : points) {
-        if (!point.IsFartherThan(p, radius))
-            continue;
-        const bool onMap = p.GetX() >= 0 && p.GetY() >= 0 && p.GetX() <= size.GetX() - 1 && p.GetY() <= size.GetY() - 1;
-        if (!onMap || !TerrainQuery::IsCoverCell(GetCell(p)))
+    for (const ZRPoint<int32_t>& p : points)
+        if (point.IsFartherThan(p, radius) && !IsMostlyCover(p, 0))
             ++count;
-    }
     return CPodFloat::Ratio(count, int(points.size()));
 }
 
