@@ -36,9 +36,9 @@ void MapMovementRegions::Label()
     std::fill(m_labels.begin(), m_labels.end(), uint16_t(0));
 
     // Each passable cell joins those of its eight neighbours already passed
-    // (west and the three above). A set's root is its first cell in index
-    // order, so numbering the roots in that order numbers each region by its
-    // first cell.
+    // (west and the three above) that are not joined to each other yet. A
+    // set's root is its first cell in index order, so numbering the roots in
+    // that order numbers each region by its first cell.
     std::vector<int> parent(static_cast<size_t>(count), 0);
     // The table's values, as many as its cells when it was given them.
     const uint8_t* values = m_table->GetValues();
@@ -63,20 +63,20 @@ void MapMovementRegions::Label()
                 continue;
             }
             parent[size_t(i)] = i;
-            if (column > 0 && passable(i - 1)) {
-                join(i, i - 1);
-            }
-            if (row == 0) {
+            const int up = i - m_columns;
+            // The cell above touches the other three passed neighbours, and
+            // the one to the west the cell above that, so those pairs were
+            // joined already.
+            if (row > 0 && passable(up)) {
+                join(i, up);
                 continue;
             }
-            const int up = i - m_columns;
-            if (column > 0 && passable(up - 1)) {
+            if (column > 0 && passable(i - 1)) {
+                join(i, i - 1);
+            } else if (row > 0 && column > 0 && passable(up - 1)) {
                 join(i, up - 1);
             }
-            if (passable(up)) {
-                join(i, up);
-            }
-            if (column < m_columns - 1 && passable(up + 1)) {
+            if (row > 0 && column < m_columns - 1 && passable(up + 1)) {
                 join(i, up + 1);
             }
         }
