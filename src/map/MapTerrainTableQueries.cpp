@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdlib>
+
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRDuration.h"
 #include "map/Map.h"
@@ -176,7 +179,32 @@ CPodFloat MapTerrainTable::GetSlope(const ZRPoint<int32_t>& point)
 
 CPodFloat MapTerrainTable::GetCellSlope(int column, int row)
 {
-    return TerrainQuery::GetCellSlope(MapTerrainView(*this), column, row);
+    // TerrainQuery::GetCellSlope read straight from the cells: every movement
+    // table build asks it of each cell.
+    const int h = GetHeight(column, row);
+    const int firstColumn = std::max(column - 1, 0);
+    const int lastColumn = std::min(column + 1, m_columns - 1);
+    const int firstRow = std::max(row - 1, 0);
+    const int lastRow = std::min(row + 1, m_rows - 1);
+    int straight = 0;
+    int slanted = 0;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const TerrainCell* cells = m_cells.data() + size_t(r) * size_t(m_columns);
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            if (c == column && r == row)
+                continue;
+            const int rise = std::abs(cells[c].GetHeight() - h);
+            int& steepest = c != column && r != row ? slanted : straight;
+            if (rise > steepest)
+                steepest = rise;
+        }
+    }
+    CPodFloat best;
+    for (const CPodFloat s : {TerrainQuery::SlopeOver(straight, m_cellSize),
+                              TerrainQuery::SlopeOver(slanted, GetDiagonalStepLength())})
+        if (s > best)
+            best = s;
+    return best;
 }
 
 CPodFloat MapTerrainTable::GetGridMeanVisibilityReduction(const GridLoc& grid)

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
+#include "map/MapTerrainQueries.h"
+#include "map/MapTerrainView.h"
 #include "map/TerrainSpeedMemo.h"
 
 using namespace maptest;
@@ -358,6 +361,26 @@ TEST(TerrainSpeedMemoTest, AnswersAsAFreshComputationThroughRandomChanges)
                 ASSERT_EQ(kept.dominant, dominant) << step;
                 ASSERT_EQ(kept.water, water) << step;
             }
+        }
+    }
+}
+
+// The table's own slope against the terrain query's over random heights, the
+// edges and corners included.
+TEST(CellSlopeTest, TheTableGivesTheTerrainQuerysSlope)
+{
+    std::mt19937 rng(5);
+    for (const auto& [columns, rows] : {std::pair{1, 1}, std::pair{1, 5}, std::pair{6, 1}, std::pair{9, 7}}) {
+        RouteMap m(columns, rows);
+        const int heights[] = {0, 10, 100, 140, 600, 1500, 2000};
+        for (int round = 0; round < 12; ++round) {
+            for (int i = 0; i < columns * rows; ++i)
+                m.SetHeight(i % columns, i / columns, heights[rng() % 7]);
+            const MapTerrainView view(m.Table());
+            for (int row = 0; row < rows; ++row)
+                for (int column = 0; column < columns; ++column)
+                    ASSERT_EQ(m.Table().GetCellSlope(column, row), TerrainQuery::GetCellSlope(view, column, row))
+                        << columns << "x" << rows << " " << column << "," << row;
         }
     }
 }
