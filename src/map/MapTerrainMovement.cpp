@@ -6,6 +6,7 @@
 #include "foundation/base/GridLoc.h"
 #include "map/Map.h"
 #include "map/MapMovementTable.h"
+#include "map/MapTerrainQueries.h"
 #include "map/MapTerrainTable.h"
 #include "map/TerrainCodes.h"
 #include "map/TerrainSpeedMemo.h"
@@ -380,9 +381,11 @@ void MapTerrainTable::BuildMovementTables()
                     }
                 }
             }
-            const ZRPoint<int32_t> corner(column * m_cellSize, row * m_cellSize);
-            const bool bridge = IsBridgeOrFerry(corner);
-            const bool crossingPoint = IsCrossingPoint(corner);
+            // The cell at its own corner, as IsBridgeOrFerry and IsCrossingPoint
+            // would look it up.
+            const TerrainCell corner = m_cellSize > 0 ? GetCell(index) : TerrainCell();
+            const bool bridge = TerrainQuery::IsBridgeOrFerry(corner);
+            const bool crossingPoint = TerrainQuery::IsCrossingPoint(corner);
             for (int set = 0; set < 2; ++set) {
                 const uint8_t b = SpeedByte(speeds[set]);
                 bytes[size_t(set)][size_t(index)] = b;
