@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "foundation/base/GridLoc.h"
@@ -182,29 +183,32 @@ CPodFloat MapTerrainTable::GetCellSlope(int column, int row)
     // TerrainQuery::GetCellSlope read straight from the cells: every movement
     // table build asks it of each cell.
     const int h = GetHeight(column, row);
+    int straight = 0;
+    int slanted = 0;
+    const auto rise = [h](const TerrainCell& cell) { return std::abs(cell.GetHeight() - h); };
+    if (column > 0 && column < m_columns - 1 && row > 0 && row < m_rows - 1) {
+        const TerrainCell* centre = m_cells.data() + size_t(column) + size_t(row) * size_t(m_columns);
+        const ptrdiff_t w = m_columns;
+        straight = std::max({rise(centre[-1]), rise(centre[1]), rise(centre[-w]), rise(centre[w])});
+        slanted = std::max({rise(centre[-w - 1]), rise(centre[-w + 1]), rise(centre[w - 1]), rise(centre[w + 1])});
+        return std::max({CPodFloat(), TerrainQuery::SlopeOver(straight, m_cellSize),
+                         TerrainQuery::SlopeOver(slanted, GetDiagonalStepLength())});
+    }
     const int firstColumn = std::max(column - 1, 0);
     const int lastColumn = std::min(column + 1, m_columns - 1);
     const int firstRow = std::max(row - 1, 0);
     const int lastRow = std::min(row + 1, m_rows - 1);
-    int straight = 0;
-    int slanted = 0;
     for (int r = firstRow; r <= lastRow; ++r) {
         const TerrainCell* cells = m_cells.data() + size_t(r) * size_t(m_columns);
         for (int c = firstColumn; c <= lastColumn; ++c) {
             if (c == column && r == row)
                 continue;
-            const int rise = std::abs(cells[c].GetHeight() - h);
             int& steepest = c != column && r != row ? slanted : straight;
-            if (rise > steepest)
-                steepest = rise;
+            steepest = std::max(steepest, rise(cells[c]));
         }
     }
-    CPodFloat best;
-    for (const CPodFloat s : {TerrainQuery::SlopeOver(straight, m_cellSize),
-                              TerrainQuery::SlopeOver(slanted, GetDiagonalStepLength())})
-        if (s > best)
-            best = s;
-    return best;
+    return std::max({CPodFloat(), TerrainQuery::SlopeOver(straight, m_cellSize),
+                     TerrainQuery::SlopeOver(slanted, GetDiagonalStepLength())});
 }
 
 CPodFloat MapTerrainTable::GetGridMeanVisibilityReduction(const GridLoc& grid)
