@@ -1,6 +1,8 @@
 #include "map/MapMovementTable.h"
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "foundation/pod/PodClass.h"
 
@@ -33,72 +35,67 @@ void MapMovementRegions::Label()
     const int count = m_columns * m_rows;
     std::fill(m_labels.begin(), m_labels.end(), uint16_t(0));
 
-    // The unlabelled passable cells as a doubly linked list in index order,
-    // so that a cell leaves it in constant time and the next region starts
-    // at its head.
-    constexpr int kNone = -1;
-    std::vector<int> next(size_t(count), kNone);
-    std::vector<int> prev(size_t(count), kNone);
-    std::vector<char> listed(size_t(count), 0);
-    int head = kNone;
-    int tail = kNone;
-    for (int i = 0; i < count; ++i) {
-        if (m_table->IsPassable(i)) {
-            listed[size_t(i)] = 1;
-            prev[size_t(i)] = tail;
-            if (tail == kNone) {
-                head = i;
-            } else {
-                next[size_t(tail)] = i;
+    // Each passable cell joins those of its eight neighbours already passed
+    // (west and the three above) that are not joined to each other yet. A
+    // set's root is its first cell in index order, so numbering the roots in
+    // that order numbers each region by its first cell.
+    std::vector<int> parent(static_cast<size_t>(count), 0);
+    // The table's values, as many as its cells when it was given them.
+    const uint8_t* values = m_table->GetValues();
+    const auto passable = [values](int i) { return values[size_t(i)] != 0; };
+    const auto root = [&](int i) {
+        while (parent[size_t(i)] != i) {
+            parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+            i = parent[size_t(i)];
+        }
+        return i;
+    };
+    const auto join = [&](int a, int b) {
+        a = root(a);
+        b = root(b);
+        if (a != b) {
+            parent[size_t(std::max(a, b))] = std::min(a, b);
+        }
+    };
+    for (int row = 0, i = 0; row < m_rows; ++row) {
+        for (int column = 0; column < m_columns; ++column, ++i) {
+            if (!passable(i)) {
+                continue;
             }
-            tail = i;
+            parent[size_t(i)] = i;
+            const int up = i - m_columns;
+            // The cell above touches the other three passed neighbours, and
+            // the one to the west the cell above that, so those pairs were
+            // joined already.
+            if (row > 0 && passable(up)) {
+                join(i, up);
+                continue;
+            }
+            if (column > 0 && passable(i - 1)) {
+                join(i, i - 1);
+            } else if (row > 0 && column > 0 && passable(up - 1)) {
+                join(i, up - 1);
+            }
+            if (row > 0 && column < m_columns - 1 && passable(up + 1)) {
+                join(i, up + 1);
+            }
         }
     }
-    auto unlink = [&](int i) {
-        const int p = prev[size_t(i)];
-        const int n = next[size_t(i)];
-        if (p == kNone) {
-            head = n;
-        } else {
-            next[size_t(p)] = n;
+    int label = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!passable(i)) {
+            continue;
         }
-        if (n != kNone) {
-            prev[size_t(n)] = p;
+        const int first = root(i);
+        if (first != i) {
+            m_labels[size_t(i)] = m_labels[size_t(first)];
+            continue;
         }
-        listed[size_t(i)] = 0;
-    };
-
-    std::vector<int> stack;
-    int label = 1;
-    while (head != kNone) {
-        const int first = head;
-        unlink(first);
-        m_labels[size_t(first)] = uint16_t(label);
-        stack.assign(1, first);
-        while (!stack.empty()) {
-            const int cell = stack.back();
-            stack.pop_back();
-            const int column = cell % m_columns;
-            for (int dc = -1; dc <= 1; ++dc) {
-                if (column + dc < 0 || column + dc > m_columns - 1) {
-                    continue;
-                }
-                for (int dr = -1; dr <= 1; ++dr) {
-                    const int n = cell + dc + dr * m_columns;
-                    if (n < 0 || n >= count || !listed[size_t(n)]) {
-                        continue;
-                    }
-                    m_labels[size_t(n)] = uint16_t(label);
-                    unlink(n);
-                    stack.push_back(n);
-                }
-            }
-        }
-        if (label == kMaxLabels && head != kNone) {
+        if (label == kMaxLabels) {
             m_state = kOverflowed;
             return;
         }
-        ++label;
+        m_labels[size_t(i)] = uint16_t(++label);
     }
     m_state = kLabelled;
 }

@@ -6,8 +6,10 @@
 #include "foundation/base/GridLoc.h"
 #include "map/Map.h"
 #include "map/MapMovementTable.h"
+#include "map/MapTerrainQueries.h"
 #include "map/MapTerrainTable.h"
 #include "map/TerrainCodes.h"
+#include "map/TerrainSpeedMemo.h"
 
 using namespace TerrainCode;
 
@@ -267,8 +269,11 @@ bool MapTerrainTable::IsBlockingWater(int movementClass, int code, int waterCode
     return GetMovementFactor(movementClass, code) == zero || waterFactor == zero;
 }
 
-void MapTerrainTable::SealDiagonalGaps(uint8_t* bytes, int movementClass, int kind)
+void MapTerrainTable::SealDiagonalGaps(uint8_t* bytes, int movementClass, int kind, TerrainSpeedMemo* memo)
 {
+    if (movementClass != 1 && movementClass != 5) {
+        memo = nullptr;
+    }
     const int columns = m_columns;
     struct Probe {
         CPodFloat speed;
@@ -277,7 +282,14 @@ void MapTerrainTable::SealDiagonalGaps(uint8_t* bytes, int movementClass, int ki
     };
     auto probe = [&](int column, int row) {
         Probe p;
-        p.speed = GetTerrainSpeedFactor(movementClass, column, row, p.dominant, p.water, true);
+        if (memo) {
+            const TerrainSpeed& speed = memo->Get(movementClass, column, row);
+            p.speed = speed.factor;
+            p.dominant = speed.dominant;
+            p.water = speed.water;
+        } else {
+            p.speed = GetTerrainSpeedFactor(movementClass, column, row, p.dominant, p.water, true);
+        }
         return p;
     };
     for (int row = 1; row < m_rows; ++row) {
@@ -287,7 +299,6 @@ void MapTerrainTable::SealDiagonalGaps(uint8_t* bytes, int movementClass, int ki
                 continue;
             }
             const TerrainCell cell = GetCell(x);
-            const bool roadOrRail = cell.Has(kRoads) || cell.Has(kRailGroup);
             if (kind != 1 && cell.GetCrossingClass() >= 2) {
                 continue;
             }
@@ -295,6 +306,7 @@ void MapTerrainTable::SealDiagonalGaps(uint8_t* bytes, int movementClass, int ki
             if (bytes[u] != 0) {
                 continue;
             }
+            const bool roadOrRail = cell.Has(kRoads) || cell.Has(kRailGroup);
             const Probe up = probe(column, row - 1);
             if (up.speed != CPodFloat()) {
                 continue;
@@ -351,14 +363,13 @@ void MapTerrainTable::BuildMovementTables()
     for (auto& b : bytes) {
         b.assign(count, 0);
     }
+    TerrainSpeedMemo memo(*this);
     int index = 0;
     for (int row = 0; row < m_rows; ++row) {
         for (int column = 0; column < m_columns; ++column, ++index) {
             // GetCellSpeed for both sets, the slope worked out once for the two.
-            int dominant = kGround;
-            int water = kGround;
-            CPodFloat speeds[2] = {GetTerrainSpeedFactor(kFootClass, column, row, dominant, water, true),
-                                   GetTerrainSpeedFactor(kMotorisedClass, column, row, dominant, water, true)};
+            const std::array<TerrainSpeed, 2>& terrain = memo.Get(column, row);
+            CPodFloat speeds[2] = {terrain[0].factor, terrain[1].factor};
             if (speeds[0] != CPodFloat() || speeds[1] != CPodFloat()) {
                 const CPodFloat slope = GetCellSlope(column, row);
                 const TerrainCell cell = GetCell(index);
@@ -370,9 +381,11 @@ void MapTerrainTable::BuildMovementTables()
                     }
                 }
             }
-            const ZRPoint<int32_t> corner(column * m_cellSize, row * m_cellSize);
-            const bool bridge = IsBridgeOrFerry(corner);
-            const bool crossingPoint = IsCrossingPoint(corner);
+            // The cell at its own corner, as IsBridgeOrFerry and IsCrossingPoint
+            // would look it up.
+            const TerrainCell corner = m_cellSize > 0 ? GetCell(index) : TerrainCell();
+            const bool bridge = TerrainQuery::IsBridgeOrFerry(corner);
+            const bool crossingPoint = TerrainQuery::IsCrossingPoint(corner);
             for (int set = 0; set < 2; ++set) {
                 const uint8_t b = SpeedByte(speeds[set]);
                 bytes[size_t(set)][size_t(index)] = b;
@@ -387,7 +400,7 @@ void MapTerrainTable::BuildMovementTables()
         }
     }
     for (int slot = 0; slot < kMovementTableSlots; ++slot) {
-        SealDiagonalGaps(bytes[size_t(slot)].data(), kSlotClass[slot], slot / 2);
+        SealDiagonalGaps(bytes[size_t(slot)].data(), kSlotClass[slot], slot / 2, &memo);
     }
     for (int slot = 0; slot < kMovementTableSlots; ++slot) {
         m_movementTables[slot]->SetValues(bytes[size_t(slot)].data(), m_columns, m_rows, m_cellSize);

@@ -134,16 +134,26 @@ CPodFloat GetMeanTerrainFactorInRadius(const T& terrain, int kind, const ZRPoint
     return sum;
 }
 
+// points: the caller's room for the lattice, so that a loop of tests
+// allocates it once.
 template <class T, class Test>
-bool IsMostly(const T& terrain, const ZRPoint<int32_t>& point, int radius, Test&& test)
+bool IsMostlyIn(const T& terrain, const ZRPoint<int32_t>& point, int radius, Test&& test,
+                std::vector<ZRPoint<int32_t>>& points)
 {
-    std::vector<ZRPoint<int32_t>> points;
+    points.clear();
     terrain.GetCellsInRadius(point, radius, points);
     int count = 0;
     for (const auto& p : points)
         if (test(terrain.GetCell(p))) ++count;
     // More than 0.3 (1229 raw) of the points, the product truncated.
     return count > int((int64_t(points.size()) * 1229) >> 12);
+}
+
+template <class T, class Test>
+bool IsMostly(const T& terrain, const ZRPoint<int32_t>& point, int radius, Test&& test)
+{
+    std::vector<ZRPoint<int32_t>> points;
+    return IsMostlyIn(terrain, point, radius, test, points);
 }
 
 template <class T>
@@ -163,9 +173,10 @@ CPodFloat GetOpenRingShare(const T& terrain, const ZRPoint<int32_t>& point, int 
 {
     std::vector<ZRPoint<int32_t>> points;
     terrain.GetCellsInRadius(point, radius + terrain.GetCellSize(), points);
+    std::vector<ZRPoint<int32_t>> cellPoints;
     int count = 0;
     for (const auto& p : points)
-        if (point.IsFartherThan(p, radius) && !IsMostlyCover(terrain, p, 0)) ++count;
+        if (point.IsFartherThan(p, radius) && !IsMostlyIn(terrain, p, 0, IsCoverCell, cellPoints)) ++count;
     return CPodFloat::Ratio(count, int(points.size()));
 }
 
@@ -222,17 +233,25 @@ CPodFloat GetCellSlope(const T& terrain, int column, int row)
     const int h = terrain.GetCellHeight(column, row);
     const int c = terrain.GetCellSize();
     const int diagonal = terrain.GetDiagonalStepLength();
-    CPodFloat best;
+    // Over a step of one length SlopeOver never falls as the rise grows (and
+    // is never above 0 for a step of 0 or less), so the steepest rise of each
+    // length gives the steepest slope.
+    int straight = 0;
+    int slanted = 0;
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
             const int nc = column + dx, nr = row + dy;
             if ((dx == 0 && dy == 0) || nc < 0 || nc > terrain.GetColumns() - 1 || nr < 0 ||
                 nr > terrain.GetRows() - 1)
                 continue;
-            const CPodFloat s = SlopeOver(terrain.GetCellHeight(nc, nr) - h, dx != 0 && dy != 0 ? diagonal : c);
-            if (s > best) best = s;
+            const int rise = std::abs(terrain.GetCellHeight(nc, nr) - h);
+            int& steepest = dx != 0 && dy != 0 ? slanted : straight;
+            if (rise > steepest) steepest = rise;
         }
     }
+    CPodFloat best;
+    for (const CPodFloat s : {SlopeOver(straight, c), SlopeOver(slanted, diagonal)})
+        if (s > best) best = s;
     return best;
 }
 

@@ -28,6 +28,7 @@ class ZRDuration;
 struct LineOfSightRequest;
 struct VisibilityProfilePoint;
 class MapRegionLayer;
+class TerrainSpeedMemo;
 
 // The decoded view of one cell, computed on its first request.
 struct TerrainCellInfo {
@@ -190,8 +191,9 @@ public:
     static bool IsLineCode(int code) { return code >= 41 && code <= 53; }
     bool IsBlockingWater(int movementClass, int code, int waterCode);
     // Closes the cells through which a diagonal move would slip between two
-    // cells of one obstacle line. Changes the bytes in place, row by row.
-    void SealDiagonalGaps(uint8_t* bytes, int movementClass, int kind);
+    // cells of one obstacle line. Changes the bytes in place, row by row. The
+    // memo, when given, answers for classes 1 and 5.
+    void SealDiagonalGaps(uint8_t* bytes, int movementClass, int kind, TerrainSpeedMemo* memo = nullptr);
 
     // Route requests. Not re-entrant: one path-cost grid per table and
     // program-wide scratch lists.
@@ -285,6 +287,7 @@ private:
 
     void ComputeDimensions();
     void DropCaches();
+    bool IsOnMapLattice(const ZRPoint<int32_t>& point) const;
     void Lattice(const ZRPoint<int32_t>& p, int halfWidth, int halfHeight, int distanceLimit,
                  std::vector<ZRPoint<int32_t>>& out) const;
 

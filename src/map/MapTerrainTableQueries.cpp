@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRDuration.h"
 #include "map/Map.h"
@@ -45,19 +49,53 @@ private:
 
 }  // namespace
 
+// The lattice of radius 0 about a point is the point itself when the point
+// lies on the map (and the table has cells), else empty; so a test of most of
+// it is a test of the point's own cell.
+bool MapTerrainTable::IsOnMapLattice(const ZRPoint<int32_t>& point) const
+{
+    const ZRSize<int32_t> size = m_map->GetSize();
+    return m_cellSize > 0 && point.GetX() >= 0 && point.GetY() >= 0 && point.GetX() <= size.GetX() - 1 &&
+           point.GetY() <= size.GetY() - 1;
+}
+
+namespace {
+
+// The lattice's room, kept between calls: position choices ask for cover at
+// every candidate cell.
+std::vector<ZRPoint<int32_t>>& LatticeRoom()
+{
+    thread_local std::vector<ZRPoint<int32_t>> points;
+    return points;
+}
+
+}  // namespace
+
 bool MapTerrainTable::IsMostlyUrban(const ZRPoint<int32_t>& point, int radius) const
 {
-    return TerrainQuery::IsMostlyUrban(CellLattice(*this), point, radius);
+    if (radius == 0)
+        return IsOnMapLattice(point) && TerrainQuery::IsUrbanCell(GetCell(point));
+    return TerrainQuery::IsMostlyIn(CellLattice(*this), point, radius, TerrainQuery::IsUrbanCell, LatticeRoom());
 }
 
 bool MapTerrainTable::IsMostlyCover(const ZRPoint<int32_t>& point, int radius) const
 {
-    return TerrainQuery::IsMostlyCover(CellLattice(*this), point, radius);
+    if (radius == 0)
+        return IsOnMapLattice(point) && TerrainQuery::IsCoverCell(GetCell(point));
+    return TerrainQuery::IsMostlyIn(CellLattice(*this), point, radius, TerrainQuery::IsCoverCell, LatticeRoom());
 }
 
 CPodFloat MapTerrainTable::GetOpenRingShare(const ZRPoint<int32_t>& point, int radius) const
 {
-    return TerrainQuery::GetOpenRingShare(CellLattice(*this), point, radius);
+    // TerrainQuery::GetOpenRingShare over this table, with the lattice's room
+    // kept.
+    std::vector<ZRPoint<int32_t>>& points = LatticeRoom();
+    GetCellsInRadius(point, radius + m_cellSize, points);
+    int count = 0;
+    for (const ZRPoint<int32_t>& p : points)
+        if (point.IsFartherThan(p, radius) && !IsMostlyCover(p, 0))
+            ++count;
+    return CPodFloat::Ratio(count, int(points.size()));
 }
 
 CPodFloat MapTerrainTable::GetCloseTerrainScore(const ZRPoint<int32_t>& point, int radius, int& roadCells) const
@@ -142,7 +180,35 @@ CPodFloat MapTerrainTable::GetSlope(const ZRPoint<int32_t>& point)
 
 CPodFloat MapTerrainTable::GetCellSlope(int column, int row)
 {
-    return TerrainQuery::GetCellSlope(MapTerrainView(*this), column, row);
+    // TerrainQuery::GetCellSlope read straight from the cells: every movement
+    // table build asks it of each cell.
+    const int h = GetHeight(column, row);
+    int straight = 0;
+    int slanted = 0;
+    const auto rise = [h](const TerrainCell& cell) { return std::abs(cell.GetHeight() - h); };
+    if (column > 0 && column < m_columns - 1 && row > 0 && row < m_rows - 1) {
+        const TerrainCell* centre = m_cells.data() + size_t(column) + size_t(row) * size_t(m_columns);
+        const ptrdiff_t w = m_columns;
+        straight = std::max({rise(centre[-1]), rise(centre[1]), rise(centre[-w]), rise(centre[w])});
+        slanted = std::max({rise(centre[-w - 1]), rise(centre[-w + 1]), rise(centre[w - 1]), rise(centre[w + 1])});
+        return std::max({CPodFloat(), TerrainQuery::SlopeOver(straight, m_cellSize),
+                         TerrainQuery::SlopeOver(slanted, GetDiagonalStepLength())});
+    }
+    const int firstColumn = std::max(column - 1, 0);
+    const int lastColumn = std::min(column + 1, m_columns - 1);
+    const int firstRow = std::max(row - 1, 0);
+    const int lastRow = std::min(row + 1, m_rows - 1);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const TerrainCell* cells = m_cells.data() + size_t(r) * size_t(m_columns);
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            if (c == column && r == row)
+                continue;
+            int& steepest = c != column && r != row ? slanted : straight;
+            steepest = std::max(steepest, rise(cells[c]));
+        }
+    }
+    return std::max({CPodFloat(), TerrainQuery::SlopeOver(straight, m_cellSize),
+                     TerrainQuery::SlopeOver(slanted, GetDiagonalStepLength())});
 }
 
 CPodFloat MapTerrainTable::GetGridMeanVisibilityReduction(const GridLoc& grid)

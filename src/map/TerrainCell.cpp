@@ -53,9 +53,56 @@ constexpr std::array<uint32_t, TerrainCode::kCount> MakeMasks()
 
 constexpr std::array<uint32_t, TerrainCode::kCount> kMasks = MakeMasks();
 
-constexpr int kAreaOrder[] = {10, 9, 55, 56, 20, 17, 18, 21, 19, 60, 23, 5, 3, 4, 7, 6};
-constexpr int kVegetationOrder[] = {13, 15, 12, 14};
-constexpr int kLineOrder[] = {42, 43, 44, 45, 46, 47, 48, 49, 50, 53, 52};
+constexpr int CrossingClassOf(int code)
+{
+    switch (code) {
+    case TerrainCode::kCrossingPoint: return 1;
+    case TerrainCode::kHvyBridge: return 2;
+    case TerrainCode::kMedBridge: return 3;
+    case TerrainCode::kLtBridge: return 4;
+    case TerrainCode::kFerry: return 5;
+    case TerrainCode::kRailBridge: return 6;
+    default: return 0;
+    }
+}
+
+// Has of each code of a precedence list, looked up when compiled: every cell
+// of a table is decoded through the lists.
+struct PresenceTest {
+    int code = 0;
+    uint32_t mask = 0;
+    uint32_t crossing = 0;
+};
+
+template <size_t N>
+constexpr std::array<PresenceTest, N> MakePresenceTests(const int (&codes)[N])
+{
+    std::array<PresenceTest, N> tests{};
+    for (size_t i = 0; i < N; ++i) {
+        tests[i] = {codes[i], kMasks[size_t(codes[i])], uint32_t(CrossingClassOf(codes[i]))};
+    }
+    return tests;
+}
+
+constexpr int kAreaCodes[] = {10, 9, 55, 56, 20, 17, 18, 21, 19, 60, 23, 5, 3, 4, 7, 6};
+constexpr int kVegetationCodes[] = {13, 15, 12, 14};
+constexpr int kLineCodes[] = {42, 43, 44, 45, 46, 47, 48, 49, 50, 53, 52};
+constexpr auto kAreaOrder = MakePresenceTests(kAreaCodes);
+constexpr auto kVegetationOrder = MakePresenceTests(kVegetationCodes);
+constexpr auto kLineOrder = MakePresenceTests(kLineCodes);
+
+template <size_t N>
+int FirstPresentOf(const std::array<PresenceTest, N>& tests, uint32_t word0, uint32_t word1)
+{
+    const uint32_t levels = word0 | word1;
+    const uint32_t crossing = (word0 >> 24) & 0xF;
+    for (const PresenceTest& test : tests) {
+        if (test.crossing ? crossing == test.crossing : (levels & test.mask) != 0) {
+            return test.code;
+        }
+    }
+    return TerrainCode::kMap;
+}
 
 constexpr int kLevelPercent[4] = {0, 33, 67, 100};
 
@@ -87,15 +134,7 @@ uint32_t TerrainCell::GetMask(int code)
 
 int TerrainCell::GetCrossingClassOf(int code)
 {
-    switch (code) {
-    case TerrainCode::kCrossingPoint: return 1;
-    case TerrainCode::kHvyBridge: return 2;
-    case TerrainCode::kMedBridge: return 3;
-    case TerrainCode::kLtBridge: return 4;
-    case TerrainCode::kFerry: return 5;
-    case TerrainCode::kRailBridge: return 6;
-    default: return 0;
-    }
+    return CrossingClassOf(code);
 }
 
 int TerrainCell::PercentToLevel(int percent)
@@ -113,10 +152,10 @@ int TerrainCell::LevelToPercent(int level)
 
 bool TerrainCell::Has(int code) const
 {
-    if (const int crossing = GetCrossingClassOf(code)) {
+    if (const int crossing = CrossingClassOf(code)) {
         return GetCrossingClass() == crossing;
     }
-    const uint32_t mask = GetMask(code);
+    const uint32_t mask = IsTerrainCode(code) ? kMasks[size_t(code)] : 0;
     return ((m_word0 | m_word1) & mask) != 0;
 }
 
@@ -148,11 +187,6 @@ void TerrainCell::Set(int code, int percent)
     }
 }
 
-int TerrainCell::GetHeight() const
-{
-    return int(((m_word0 >> 28) & 7) << 8 | (m_word1 >> 24));
-}
-
 void TerrainCell::SetHeight(int height)
 {
     const uint32_t h = uint32_t(height) & 0x7FF;
@@ -165,29 +199,19 @@ void TerrainCell::SetCrossingClass(int crossingClass)
     m_word0 = (m_word0 & ~kCrossingBits) | ((uint32_t(crossingClass) & 0xF) << 24);
 }
 
-int TerrainCell::FirstPresent(const int* codes, int count) const
-{
-    for (int i = 0; i < count; ++i) {
-        if (Has(codes[i])) {
-            return codes[i];
-        }
-    }
-    return TerrainCode::kMap;
-}
-
 int TerrainCell::GetAreaCode() const
 {
-    return FirstPresent(kAreaOrder, int(std::size(kAreaOrder)));
+    return FirstPresentOf(kAreaOrder, m_word0, m_word1);
 }
 
 int TerrainCell::GetVegetationCode() const
 {
-    return FirstPresent(kVegetationOrder, int(std::size(kVegetationOrder)));
+    return FirstPresentOf(kVegetationOrder, m_word0, m_word1);
 }
 
 int TerrainCell::GetLineCode() const
 {
-    return FirstPresent(kLineOrder, int(std::size(kLineOrder)));
+    return FirstPresentOf(kLineOrder, m_word0, m_word1);
 }
 
 void TerrainCell::Serialise(CPodArchive& archive)

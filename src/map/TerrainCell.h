@@ -36,7 +36,7 @@ public:
     // Percents above 100 count as 100; below 0 change nothing.
     void Set(int code, int percent);
 
-    int GetHeight() const;
+    int GetHeight() const { return int(((m_word0 >> 28) & 7) << 8 | (m_word1 >> 24)); }
     // The low 11 bits of the height; every other bit is left as it was.
     void SetHeight(int height);
     int GetCrossingClass() const { return int((m_word0 >> 24) & 0xF); }
@@ -61,8 +61,6 @@ public:
     friend bool operator==(const TerrainCell&, const TerrainCell&) = default;
 
 private:
-    int FirstPresent(const int* codes, int count) const;
-
     uint32_t m_word0 = 0;
     uint32_t m_word1 = 0;
 };

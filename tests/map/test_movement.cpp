@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+
+#include "map/MapTerrainQueries.h"
+#include "map/MapTerrainView.h"
+#include "map/TerrainSpeedMemo.h"
+
 using namespace maptest;
 using namespace TerrainCode;
 
@@ -303,4 +310,77 @@ TEST_F(MovementTest, CornerPassSkipsBridgesAndMatchesByTheWaterUnderABridge)
     }
     EXPECT_EQ(Byte(1, 0, 5, 6), 100);
     EXPECT_EQ(Byte(1, 0, 5, 5), 100);
+}
+
+// The memo is kept through changes of codes, crossings and heights (which it
+// does not read) and must answer each time as a fresh computation does; the
+// many kinds of cell also push entries out of their slots.
+TEST(TerrainSpeedMemoTest, AnswersAsAFreshComputationThroughRandomChanges)
+{
+    RouteMap m(32, 32);
+    m.map->SetOpenMovementFactor(1, CPodFloat(0.9));
+    m.map->SetOpenMovementFactor(5, CPodFloat(0.7));
+    struct Factor {
+        int code;
+        double foot, motorised;
+    };
+    const Factor factors[] = {
+        {kBeach, 0.6, 0.5},     {kAirField, 1, 1},       {kBroken, 0.4, 0.1},    {kPolder, 0.7, 0.6},
+        {kMarsh, 0.2, 0},       {kHeide, 0.8, 0.6},      {kLightWoods, 0.5, 0.3}, {kOrchard, 0.6, 0.4},
+        {kWoods, 0.3, 0.1},     {kLake, 0, 0},           {kMajorRiver, 0, 0},    {kMinorRiver, 0.1, 0},
+        {kStream, 0.5, 0.3},    {kDike, 0.8, 0.5},       {kHighway, 1, 1.2},     {kRoad, 1, 1},
+        {kMinorRoad, 0.9, 0.8}, {kTrack, 0, 0.6},        {kRail, 0.7, 0},        {kFort, 0.3, 0.2},
+        {kCity, 0.5, 0.4},      {kIndustrial, 0.6, 0.5}, {kTown, 0.7, 0.6},      {kVillage, 0.8, 0.7},
+        {kFactory, 0.6, 0.6},   {kHvyBridge, 1, 1},      {kMedBridge, 1, 0.9},   {kLtBridge, 0.9, 0.5},
+        {kFerry, 0.4, 0.3},     {kRailBridge, 0.5, 0},   {kCrossingPoint, 1, 1},
+    };
+    for (const Factor& f : factors) {
+        m.Layer(f.code, CPodFloat(f.foot), CPodFloat(f.motorised));
+    }
+    const int percents[] = {0, 20, 33, 50, 67, 100};
+    std::mt19937 rng(1944);
+    auto below = [&](int n) { return int(rng() % uint32_t(n)); };
+    TerrainSpeedMemo memo(m.Table());
+    for (int step = 0; step < 6000; ++step) {
+        const int column = below(32);
+        const int row = below(32);
+        if (below(4) == 0) {
+            m.SetHeight(column, row, 10 * below(12));
+        } else {
+            m.Put(column, row, factors[below(int(std::size(factors)))].code, percents[below(6)]);
+        }
+        for (int probe = 0; probe < 4; ++probe) {
+            const int c = probe == 0 ? column : below(32);
+            const int r = probe == 0 ? row : below(32);
+            for (int movementClass : {1, 5}) {
+                int dominant = -1;
+                int water = -1;
+                const CPodFloat fresh = m.Table().GetTerrainSpeedFactor(movementClass, c, r, dominant, water, true);
+                const TerrainSpeed& kept = memo.Get(movementClass, c, r);
+                ASSERT_EQ(kept.factor, fresh) << step << " " << c << "," << r << " class " << movementClass;
+                ASSERT_EQ(kept.dominant, dominant) << step;
+                ASSERT_EQ(kept.water, water) << step;
+            }
+        }
+    }
+}
+
+// The table's own slope against the terrain query's over random heights, the
+// edges and corners included.
+TEST(CellSlopeTest, TheTableGivesTheTerrainQuerysSlope)
+{
+    std::mt19937 rng(5);
+    for (const auto& [columns, rows] : {std::pair{1, 1}, std::pair{1, 5}, std::pair{6, 1}, std::pair{9, 7}}) {
+        RouteMap m(columns, rows);
+        const int heights[] = {0, 10, 100, 140, 600, 1500, 2000};
+        for (int round = 0; round < 12; ++round) {
+            for (int i = 0; i < columns * rows; ++i)
+                m.SetHeight(i % columns, i / columns, heights[rng() % 7]);
+            const MapTerrainView view(m.Table());
+            for (int row = 0; row < rows; ++row)
+                for (int column = 0; column < columns; ++column)
+                    ASSERT_EQ(m.Table().GetCellSlope(column, row), TerrainQuery::GetCellSlope(view, column, row))
+                        << columns << "x" << rows << " " << column << "," << row;
+        }
+    }
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
+
 using namespace maptest;
 
 TEST(MovementTableTest, ValuesAndPoints)
@@ -101,6 +106,53 @@ TEST(MovementTableTest, TooManyRegionsConnectEverything)
     t.SetValues(bytes.data(), n, n, 100);
     EXPECT_FALSE(t.AreConnected(CellCentre(0, 0), CellCentre(2, 0)));
     EXPECT_EQ(t.GetRegion(508, 510), 65535);
+}
+
+// Random tables of every density against regions joined cell pair by cell
+// pair (eight neighbours, no wrap) and numbered by their first cells.
+TEST(MovementTableTest, RegionsMatchNeighbourPairsJoinedOneByOne)
+{
+    std::mt19937 rng(8);
+    for (int round = 0; round < 60; ++round) {
+        const int columns = 1 + int(rng() % 40);
+        const int rows = 1 + int(rng() % 30);
+        const int open = int(rng() % 101);
+        std::vector<uint8_t> bytes(size_t(columns * rows));
+        for (uint8_t& b : bytes)
+            b = int(rng() % 100) < open ? uint8_t(1 + rng() % 200) : 0;
+        std::vector<int> parent(bytes.size());
+        for (size_t i = 0; i < parent.size(); ++i)
+            parent[i] = int(i);
+        const auto root = [&](int i) {
+            while (parent[size_t(i)] != i)
+                i = parent[size_t(i)];
+            return i;
+        };
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{-1, 1}, std::pair{0, 1}, std::pair{1, 1}}) {
+                    const int nc = c + dc, nr = r + dr;
+                    if (nc < 0 || nc >= columns || nr >= rows || !bytes[size_t(c + r * columns)] ||
+                        !bytes[size_t(nc + nr * columns)])
+                        continue;
+                    const int a = root(c + r * columns), b = root(nc + nr * columns);
+                    parent[size_t(std::max(a, b))] = std::min(a, b);
+                }
+        std::vector<int> number(bytes.size(), 0);
+        int next = 0;
+        MapMovementTable t;
+        t.SetValues(bytes.data(), columns, rows, 100);
+        for (int i = 0; i < columns * rows; ++i) {
+            int expected = 0;
+            if (bytes[size_t(i)]) {
+                int& n = number[size_t(root(i))];
+                if (n == 0)
+                    n = ++next;
+                expected = n;
+            }
+            ASSERT_EQ(t.GetRegion(i % columns, i / columns), expected) << round << " cell " << i;
+        }
+    }
 }
 
 TEST(MovementTableTest, RegisteredAndStoresNothing)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace TC = TerrainCode;
 
 TEST(TerrainCell, PercentToNearestLevelLowerOnTie)
@@ -137,4 +140,52 @@ TEST(TerrainCell, DominantCodesFollowThePrecedenceLists)
     stream.Set(TC::kStream, 100);
     stream.Set(TC::kMarsh, 100);
     EXPECT_EQ(stream.GetAreaCode(), TC::kStream);
+}
+
+// Every pair of a precedence list, set in either order: the earlier code wins.
+// Two crossings cannot share a cell, so such pairs are left out.
+TEST(TerrainCell, EveryEarlierCodeOfAListWinsOverEveryLaterOne)
+{
+    struct List {
+        const char* name;
+        std::vector<int> codes;
+        int (TerrainCell::*dominant)() const;
+    };
+    const List lists[] = {
+        {"area",
+         {TC::kMajorRiver, TC::kLake, TC::kMinorRiver, TC::kStream, TC::kFactory, TC::kCity, TC::kTown, TC::kIndustrial,
+          TC::kVillage, TC::kDike, TC::kFort, TC::kMarsh, TC::kPolder, TC::kBroken, TC::kBeach, TC::kAirField},
+         &TerrainCell::GetAreaCode},
+        {"vegetation", {TC::kWoods, TC::kOrchard, TC::kLightWoods, TC::kHeide}, &TerrainCell::GetVegetationCode},
+        {"line",
+         {TC::kHighway, TC::kRoad, TC::kMinorRoad, TC::kTrack, TC::kHvyBridge, TC::kMedBridge, TC::kLtBridge, TC::kFerry,
+          TC::kCrossingPoint, TC::kRailBridge, TC::kRail},
+         &TerrainCell::GetLineCode},
+    };
+    for (const List& list : lists) {
+        // A lake shares the major river's mask, so it answers as that.
+        const auto answer = [&](size_t k) {
+            size_t first = 0;
+            while (first < k && (TerrainCell::GetMask(list.codes[first]) & TerrainCell::GetMask(list.codes[k])) == 0)
+                ++first;
+            return first;
+        };
+        for (size_t i = 0; i < list.codes.size(); ++i) {
+            TerrainCell alone;
+            alone.Set(list.codes[i], 33);
+            EXPECT_EQ((alone.*list.dominant)(), list.codes[answer(i)]) << list.name << " " << list.codes[i];
+            for (size_t j = i + 1; j < list.codes.size(); ++j) {
+                if (TerrainCell::GetCrossingClassOf(list.codes[i]) && TerrainCell::GetCrossingClassOf(list.codes[j]))
+                    continue;
+                const int expected = list.codes[std::min(answer(i), answer(j))];
+                for (bool laterFirst : {true, false}) {
+                    TerrainCell c;
+                    c.Set(list.codes[laterFirst ? j : i], 67);
+                    c.Set(list.codes[laterFirst ? i : j], 33);
+                    EXPECT_EQ((c.*list.dominant)(), expected)
+                        << list.name << " " << list.codes[i] << " over " << list.codes[j];
+                }
+            }
+        }
+    }
 }

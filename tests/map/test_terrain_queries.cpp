@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace TC = TerrainCode;
 namespace TQ = TerrainQuery;
 using P = ZRPoint<int32_t>;
@@ -234,6 +237,37 @@ TEST(TerrainSlope, CellAndPointSlopes)
     EXPECT_EQ(TQ::GetSlope(t, P(150, 150)), CPodFloat::Ratio(150, 100));
     EXPECT_EQ(TQ::GetCellSlope(t, 3, 2), CPodFloat::Ratio(241, 100));
     EXPECT_EQ(TQ::GetCellSlope(t, 1, 2), CPodFloat::Ratio(150, 141));
+}
+
+// The slope against every neighbour's own, over random heights and cell
+// sizes, the table's edges included.
+TEST(TerrainSlope, CellSlopeIsTheSteepestOfTheEightNeighbours)
+{
+    std::mt19937 rng(31);
+    for (int cellSize : {1, 7, 12, 100, 300, 1000}) {
+        FakeTerrain t(6, 5, cellSize);
+        for (int round = 0; round < 40; ++round) {
+            // Flat stretches and single steps as well as rough ground.
+            const int spread = round % 4 == 0 ? 1 : (round % 4 == 1 ? 3 : 2048);
+            for (int row = 0; row < 5; ++row)
+                for (int column = 0; column < 6; ++column)
+                    t.SetHeight(column, row, int(rng() % uint32_t(spread)) * (spread == 3 ? 600 : 1));
+            for (int row = 0; row < 5; ++row)
+                for (int column = 0; column < 6; ++column) {
+                    CPodFloat steepest;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nc = column + dx, nr = row + dy;
+                            if ((dx == 0 && dy == 0) || nc < 0 || nc >= 6 || nr < 0 || nr >= 5)
+                                continue;
+                            steepest = std::max(steepest, TQ::SlopeOver(t.GetCellHeight(nc, nr) - t.GetCellHeight(column, row),
+                                                                        dx != 0 && dy != 0 ? t.GetDiagonalStepLength()
+                                                                                           : cellSize));
+                        }
+                    ASSERT_EQ(TQ::GetCellSlope(t, column, row), steepest) << cellSize << " " << column << "," << row;
+                }
+        }
+    }
 }
 
 TEST(TerrainVisibility, GridMeanReduction)

@@ -1,12 +1,15 @@
 #include "support/MapSupport.h"
+#include "support/RouteMapSupport.h"
 
 #include "display/map/MapLayerTesters.h"
 #include "foundation/base/GridLoc.h"
+#include "map/MapTerrainQueries.h"
 #include "map/MapTerrainTable.h"
 #include "session/game/GNMemoryNetArchive.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 using namespace maptest;
@@ -281,4 +284,39 @@ TEST_F(TerrainBuildTest, GridMeanHeightAveragesTheCellsOfAGridCell)
         (table.GetHeight(8, 8) + table.GetHeight(9, 8) + table.GetHeight(8, 9) + table.GetHeight(9, 9)) / 4;
     EXPECT_EQ(table.GetGridMeanHeight(GridLoc(3, 3)), corner);
     EXPECT_EQ(table.GetGridMeanHeight(GridLoc(4, 0)), 0);  // outside the grid
+}
+
+// The open share of a ring and the one-cell cover test against their
+// definitions through the lattices, on random ground with rings that reach
+// over the map's edges and centres off it.
+TEST(MapTerrainTable, OpenRingShareCountsTheLatticePointsThatAreNotMostlyCover)
+{
+    RouteMap m(23, 17);
+    std::mt19937 rng(3);
+    const int codes[] = {TerrainCode::kWoods, TerrainCode::kTown,  TerrainCode::kMarsh,
+                         TerrainCode::kOrchard, TerrainCode::kRoad, TerrainCode::kLightWoods};
+    for (int i = 0; i < 150; ++i)
+        m.Put(int(rng() % 23), int(rng() % 17), codes[rng() % 6], int(rng() % 101));
+    MapTerrainTable& t = m.Table();
+    std::vector<ZRPoint<int32_t>> points;
+    std::vector<ZRPoint<int32_t>> cell;
+    for (int probe = 0; probe < 400; ++probe) {
+        const ZRPoint<int32_t> centre(int(rng() % 2700) - 200, int(rng() % 2100) - 200);
+        const int radius = int(rng() % 600);
+        t.GetCellsInRadius(centre, radius + t.GetCellSize(), points);
+        int open = 0;
+        for (const ZRPoint<int32_t>& p : points) {
+            // More than 0.3 of the lattice of radius 0 about the point.
+            t.GetCellsInRadius(p, 0, cell);
+            int cover = 0;
+            for (const ZRPoint<int32_t>& q : cell)
+                cover += TerrainQuery::IsCoverCell(t.GetCell(q)) ? 1 : 0;
+            const bool mostlyCover = cover > int((int64_t(cell.size()) * 1229) >> 12);
+            ASSERT_EQ(t.IsMostlyCover(p, 0), mostlyCover) << p.GetX() << "," << p.GetY();
+            if (centre.IsFartherThan(p, radius) && !mostlyCover)
+                ++open;
+        }
+        ASSERT_EQ(t.GetOpenRingShare(centre, radius), CPodFloat::Ratio(open, int(points.size())))
+            << centre.GetX() << "," << centre.GetY() << " " << radius;
+    }
 }

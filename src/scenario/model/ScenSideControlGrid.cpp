@@ -121,19 +121,21 @@ ZRPoint<int32_t> ScenSide::SearchEnemyRings(const ZRPoint<int32_t>& point, int r
     const int32_t centreColumn = point.GetX() / c;
     const int32_t centreRow = point.GetY() / c;
     const int lastRing = (500 + range) / 1000;
+    if (!map)
+        return ZRPoint<int32_t>::Null();
+    // Only a cell of the grid whose corner lies on the map can be found: off
+    // the grid a cell reads as friendly territory. The rings are cut to those
+    // cells, which leaves the order in which the rest are visited.
+    const auto cellsOnMap = [c](int32_t size) { return size > 0 ? (size - 1) / c + 1 : 0; };
+    const int32_t columns = std::min(m_controlGridColumns, cellsOnMap(map->GetSize().GetX()));
+    const int32_t rows = std::min(m_controlGridRows, cellsOnMap(map->GetSize().GetY()));
+    if (columns <= 0 || rows <= 0)
+        return ZRPoint<int32_t>::Null();
     std::vector<ControlGridLoc> found;
     bool foundOccupied = false;
 
     auto visit = [&](int32_t column, int32_t row) {
-        // A cell whose corner lies beyond the coordinates' range is off the map.
-        const int64_t x = int64_t(column) * c;
-        const int64_t y = int64_t(row) * c;
-        if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
-            return;
-        const ZRPoint<int32_t> corner(static_cast<int32_t>(x), static_cast<int32_t>(y));
-        if (!map || !map->Contains(corner))
-            return;
-        const int value = GetCellControl(corner);
+        const int value = m_controlGrid[size_t(column) + size_t(row) * size_t(m_controlGridColumns)];
         if (value == kKnownEnemyPresent || value == kContested) {
             if (!foundOccupied) {
                 found.clear();
@@ -146,14 +148,31 @@ ZRPoint<int32_t> ScenSide::SearchEnemyRings(const ZRPoint<int32_t>& point, int r
     };
 
     for (int j = 1; j <= lastRing; ++j) {
-        for (int32_t k = centreColumn - j; k <= centreColumn + j; ++k) {
-            visit(k, centreRow - j);
-            visit(k, centreRow + j);
-        }
-        for (int32_t i = centreRow - j + 1; i <= centreRow + j - 1; ++i) {
-            visit(centreColumn - j, i);
-            visit(centreColumn + j, i);
-        }
+        const int64_t west = int64_t(centreColumn) - j;
+        const int64_t east = int64_t(centreColumn) + j;
+        const int64_t north = int64_t(centreRow) - j;
+        const int64_t south = int64_t(centreRow) + j;
+        // Every later ring lies wholly off the cells that can be found.
+        if (west < 0 && east >= columns && north < 0 && south >= rows)
+            break;
+        const bool northOn = north >= 0 && north < rows;
+        const bool southOn = south >= 0 && south < rows;
+        if (northOn || southOn)
+            for (int64_t k = std::max<int64_t>(west, 0); k <= std::min<int64_t>(east, columns - 1); ++k) {
+                if (northOn)
+                    visit(int32_t(k), int32_t(north));
+                if (southOn)
+                    visit(int32_t(k), int32_t(south));
+            }
+        const bool westOn = west >= 0 && west < columns;
+        const bool eastOn = east >= 0 && east < columns;
+        if (westOn || eastOn)
+            for (int64_t i = std::max<int64_t>(north + 1, 0); i <= std::min<int64_t>(south - 1, rows - 1); ++i) {
+                if (westOn)
+                    visit(int32_t(west), int32_t(i));
+                if (eastOn)
+                    visit(int32_t(east), int32_t(i));
+            }
         if (!found.empty()) {
             const int drawn = ZRRandom::DrawInt(int(found.size()) - 1);
             return found[size_t(drawn)].GetCentre();

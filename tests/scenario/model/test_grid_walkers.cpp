@@ -71,6 +71,51 @@ TEST(FloodQueue, LeastCostFirstAndEqualCostsInTheHeapsOwnOrder)
     EXPECT_EQ(owners, (std::vector<int>{2, 1, 2, 1, 0, 0, 0}));
 }
 
+// Long runs of pushes and pops over few costs, against a textbook heap of
+// swaps: the same entry on top after every step.
+TEST(FloodQueue, PopsAsTheTextbookHeapThroughRandomPushesAndPops)
+{
+    std::mt19937 random(12);
+    for (int round = 0; round < 20; ++round) {
+        FloodQueue queue;
+        std::vector<FloodEntry> heap;
+        const int costs = 1 + int(random() % 6);
+        for (uint32_t step = 0; step < 3000; ++step) {
+            if (heap.empty() || random() % 5 < 3) {
+                const FloodEntry entry(uint8_t(step % 4), int32_t(random() % uint32_t(costs)) * 7 - 10, step);
+                queue.Push(entry);
+                heap.push_back(entry);
+                for (size_t child = heap.size() - 1; child > 0;) {
+                    const size_t parent = (child - 1) / 2;
+                    if (!(heap[parent].cost > heap[child].cost))
+                        break;
+                    std::swap(heap[parent], heap[child]);
+                    child = parent;
+                }
+            } else {
+                queue.Pop();
+                heap.front() = heap.back();
+                heap.pop_back();
+                for (size_t parent = 0;;) {
+                    const size_t left = 2 * parent + 1;
+                    if (left >= heap.size())
+                        break;
+                    size_t least = left;
+                    if (left + 1 < heap.size() && heap[left].cost > heap[left + 1].cost)
+                        least = left + 1;
+                    if (!(heap[parent].cost > heap[least].cost))
+                        break;
+                    std::swap(heap[parent], heap[least]);
+                    parent = least;
+                }
+            }
+            ASSERT_EQ(queue.GetSize(), heap.size());
+            if (!heap.empty())
+                ASSERT_EQ(queue.Top().GetCell(), heap.front().GetCell()) << "round " << round << ", step " << step;
+        }
+    }
+}
+
 // The flood as first written: entries of owner, cost, column and row swapped
 // through a textbook heap, neighbours through the walker with bounds tests.
 std::vector<uint8_t> ReferenceFlood(std::vector<uint8_t> owners, const std::vector<uint8_t>& speeds, int columns,

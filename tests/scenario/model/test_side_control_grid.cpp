@@ -2,6 +2,9 @@
 // the intel-grid neighbours and the ring searches.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "SideTestSupport.h"
 #include "ai/intel/ControlGridLoc.h"
 #include "ai/intel/ScenSideIntel.h"
@@ -157,6 +160,78 @@ TEST_F(RingSearch, CellsWhoseCornerIsOffTheMapAreNotRead)
     EXPECT_EQ(side->FindNearestEnemyOccupiedCell(P(5500, 5500), 1000), P::Null());
     map->SetSize(ZRSize<int32_t>(6001, 9000));
     EXPECT_EQ(side->FindNearestEnemyOccupiedCell(P(5500, 5500), 1000), P(6500, 5500));
+}
+
+// The searches against every ring walked cell by cell, as the rule reads: on
+// random grids, points on and off the map, maps smaller and larger than the
+// grid, the same cell (or none) and the same draws.
+TEST_F(RingSearch, AnswersAsTheRingsWalkedCellByCell)
+{
+    const auto walk = [&](const P& point, int range, bool occupiedOnly) {
+        const int c = ControlGridLoc::GetCellSize();
+        std::vector<P> found;
+        bool foundOccupied = false;
+        const auto visit = [&](int column, int row) {
+            const P corner(column * c, row * c);
+            if (!map->Contains(corner))
+                return;
+            const int value = side->GetCellControl(corner);
+            if (value == ScenSide::kKnownEnemyPresent || value == ScenSide::kContested) {
+                if (!foundOccupied)
+                    found.clear();
+                foundOccupied = true;
+                found.push_back(P(column * c + c / 2, row * c + c / 2));
+            } else if (value == ScenSide::kEnemyTerritory && !occupiedOnly && !foundOccupied) {
+                found.push_back(P(column * c + c / 2, row * c + c / 2));
+            }
+        };
+        const int column = point.GetX() / c;
+        const int row = point.GetY() / c;
+        for (int j = 1; j <= (500 + range) / 1000; ++j) {
+            for (int k = column - j; k <= column + j; ++k) {
+                visit(k, row - j);
+                visit(k, row + j);
+            }
+            for (int i = row - j + 1; i <= row + j - 1; ++i) {
+                visit(column - j, i);
+                visit(column + j, i);
+            }
+            if (!found.empty())
+                return found[size_t(ZRRandom::DrawInt(int(found.size()) - 1))];
+        }
+        return P::Null();
+    };
+    std::mt19937 rng(77);
+    const auto below = [&](int n) { return int(rng() % uint32_t(n)); };
+    for (int round = 0; round < 40; ++round) {
+        map->SetSize(ZRSize<int32_t>(500 + below(20000), 500 + below(12000)));
+        side->ResizeControlGrid(*map);
+        const int columns = side->GetControlGridColumns();
+        const int rows = side->GetControlGridRows();
+        // Enemy cells scarce in some rounds, so that searches also run to
+        // their last ring.
+        const int share = 1 + below(40);
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                side->SetCellControl(column, row, below(share) == 0 ? below(5) : ScenSide::kFriendlyTerritory);
+        // The map changes after the grid was sized: both ways.
+        map->SetSize(ZRSize<int32_t>(std::max(1, map->GetSize().GetX() + below(4000) - 2000),
+                                     std::max(1, map->GetSize().GetY() + below(4000) - 2000)));
+        for (int search = 0; search < 50; ++search) {
+            const P point(below(26000) - 3000, below(18000) - 3000);
+            const int range = below(9000);
+            const bool occupiedOnly = below(2) == 0;
+            SCOPED_TRACE(testing::Message() << round << " " << point.GetX() << "," << point.GetY() << " " << range);
+            ZRRandom::SetSeed(500 + search);
+            const P expected = walk(point, range, occupiedOnly);
+            const int expectedSeed = ZRRandom::GetSeed();
+            ZRRandom::SetSeed(500 + search);
+            const P got = occupiedOnly ? side->FindNearestEnemyOccupiedCell(point, range)
+                                       : side->FindNearestEnemyCell(point, range);
+            ASSERT_EQ(got, expected);
+            ASSERT_EQ(ZRRandom::GetSeed(), expectedSeed);
+        }
+    }
 }
 
 } // namespace
