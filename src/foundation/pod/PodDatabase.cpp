@@ -107,28 +107,28 @@ bool CPodDatabase::IsAliveLocked(const CPodDatabase* database)
 
 // ---------------------------------------------------------------- CPodObjectHandle
 
-CPodObjectHandle::CPodObjectHandle(CPodDatabase* database, int32_t classNumber, CPodEntryMap::iterator position)
-    : m_database(database), m_classNumber(classNumber), m_position(position)
+CPodObjectHandle::CPodObjectHandle(CPodDatabase* database, int32_t classNumber, CPodEntryMap::value_type& node)
+    : m_database(database), m_classNumber(classNumber), m_node(&node)
 {
-    m_position->second.handleCount.fetch_add(1);
+    m_node->second.handleCount.fetch_add(1);
 }
 
 CPodObjectHandle::CPodObjectHandle(const CPodObjectHandle& other)
-    : m_database(other.m_database), m_classNumber(other.m_classNumber), m_position(other.m_position)
+    : m_database(other.m_database), m_classNumber(other.m_classNumber), m_node(other.m_node)
 {
     if (IsResolved())
-        m_position->second.handleCount.fetch_add(1);
+        m_node->second.handleCount.fetch_add(1);
 }
 
 CPodObjectHandle& CPodObjectHandle::operator=(const CPodObjectHandle& other)
 {
     // The new entry gains its count before the old one loses its own.
     if (other.IsResolved())
-        other.m_position->second.handleCount.fetch_add(1);
+        other.m_node->second.handleCount.fetch_add(1);
     Release();
     m_database = other.m_database;
     m_classNumber = other.m_classNumber;
-    m_position = other.m_position;
+    m_node = other.m_node;
     return *this;
 }
 
@@ -136,9 +136,11 @@ void CPodObjectHandle::Release()
 {
     if (IsResolved()) {
         const int32_t classNumber = m_classNumber;
+        // Read while the count still holds the entry.
+        const int32_t objectId = m_node->first;
         m_classNumber = kUnresolved;
-        if (m_position->second.handleCount.fetch_sub(1) == 1 && CPodDatabase::IsAlive(m_database))
-            m_database->ReleaseEntry(classNumber, m_position);
+        if (m_node->second.handleCount.fetch_sub(1) == 1 && CPodDatabase::IsAlive(m_database))
+            m_database->ReleaseEntry(classNumber, objectId);
     }
 }
 
@@ -379,6 +381,11 @@ void CPodDatabase::RaiseNextId(int32_t objectId)
 
 namespace {
 
+bool IndexEntryKeyBefore(const CPodIndexEntry& a, const CPodIndexEntry& b)
+{
+    return a.classNumber != b.classNumber ? a.classNumber < b.classNumber : a.objectId < b.objectId;
+}
+
 // Whether the entries' keys ascend, as the store writes them.
 bool InKeyOrder(const std::vector<CPodIndexEntry>& entries)
 {
@@ -482,9 +489,35 @@ bool CPodDatabase::LoadMetaIndex()
     // A record out of key order is not the one a save would write.
     m_indexRecordKnown = ordered;
     m_indexRecordCounter = found->second->GetChangeCounter();
-    for (uint32_t i = 0; i < count; ++i)
-        InstallIndexEntry(entryAt(i));
+    if (!ordered) {
+        std::vector<CPodIndexEntry> entries;
+        entries.reserve(count);
+        for (uint32_t i = 0; i < count; ++i)
+            entries.push_back(entryAt(i));
+        InstallIndexEntries(entries);
+        return true;
+    }
+    for (uint32_t i = 0; i < count;) {
+        // Each class's run of entries, so that its map is sized once.
+        const int32_t classNumber = WordAt(p + PodFormat::kIndexEntrySize * (i + 1));
+        uint32_t end = i + 1;
+        while (end < count && WordAt(p + PodFormat::kIndexEntrySize * (end + 1)) == classNumber)
+            ++end;
+        CPodEntryMap& map = *GetClassMap(classNumber);
+        map.reserve(map.size() + (end - i));
+        for (; i < end; ++i)
+            InstallIndexEntry(entryAt(i));
+    }
     return true;
+}
+
+void CPodDatabase::InstallIndexEntries(std::vector<CPodIndexEntry>& entries)
+{
+    // In key order each entry goes in at the end of its class's map; the keys are
+    // distinct, so the order they are installed in changes nothing else.
+    std::sort(entries.begin(), entries.end(), IndexEntryKeyBefore);
+    for (const CPodIndexEntry& e : entries)
+        InstallIndexEntry(e);
 }
 
 bool CPodDatabase::LoadOldIndex()
@@ -519,8 +552,7 @@ bool CPodDatabase::LoadOldIndex()
     if (HasRepeatedKey(entries))
         return false;
     m_freeHead = first.firstNode;
-    for (const CPodIndexEntry& e : entries)
-        InstallIndexEntry(e);
+    InstallIndexEntries(entries);
     return true;
 }
 
@@ -617,6 +649,8 @@ bool CPodDatabase::RebuildIndex()
                 ++it;
         }
     }
+    // In key order, so that each entry goes in at the end of its class's map.
+    std::sort(found.begin(), found.end(), IndexEntryKeyBefore);
     for (const CPodIndexEntry& e : found) {
         CPodDatabaseEntry& entry = (*GetClassMap(e.classNumber))[e.objectId];
         entry.firstNode = e.firstNode;
@@ -776,7 +810,7 @@ CPodObjectHandle CPodDatabase::Find(int32_t classNumber, int32_t objectId, bool 
     auto it = map->find(objectId);
     if (it == map->end() || (!includeEmpty && it->second.IsEmpty()))
         return handle;
-    return CPodObjectHandle(this, classNumber, it);
+    return CPodObjectHandle(this, classNumber, *it);
 }
 
 CPodObjectHandle CPodDatabase::FindInClassTree(int32_t baseClassNumber, int32_t objectId, bool includeEmpty)
@@ -959,12 +993,12 @@ void CPodDatabase::RemoveEntry(const CPodObjectHandle& handle)
     }
 }
 
-void CPodDatabase::ReleaseEntry(int32_t classNumber, CPodEntryMap::iterator position)
+void CPodDatabase::ReleaseEntry(int32_t classNumber, int32_t objectId)
 {
     // The last handle may go on any thread, while the owning thread works on the index:
     // the entry is only noted here and erased by the owning thread's next index access.
     std::lock_guard<std::mutex> guard(m_releasedLock);
-    m_released.push_back({classNumber, position->first});
+    m_released.push_back({classNumber, objectId});
     m_anyReleased.store(true);
 }
 
