@@ -250,13 +250,12 @@ bool CPodDatabase::Close()
     m_metaData.clear();
     m_indexRecordKnown = false;
     m_changed.clear();
-    BreakCycles();
     // The objects go only after the walk: deleting one may release the last handle of
-    // another entry (even of its own), which then erases that entry.
-    // Sized once: each growth of a long list frees a large block, which costs the
-    // heap a pass over every small block freed before it.
-    std::vector<CPtr<CPodPersistent>> dropped;
-    dropped.reserve(EntryCount());
+    // another entry (even of its own), which then erases that entry. Each entry's
+    // count on its object moves into the walk's list, read in the same order, so
+    // that no second list of every object is made.
+    std::vector<CPodPersistent*> dropped = BreakCycles();
+    size_t taken = 0;
     m_lastFoundClass = kNoClass;
     for (int32_t c = CPodClassRegistry::kMin; c <= CPodClassRegistry::kMax; ++c) {
         CPodEntryMap& map = *GetClassMap(c);
@@ -267,7 +266,12 @@ bool CPodDatabase::Close()
                 // An object that outlives the close keeps its database pointer, but never
                 // tells this database of a change again.
                 entry.object->SetChangeNoted(true);
-                dropped.push_back(std::move(entry.object));
+                CPodPersistent* object = entry.object.Detach();
+                if (taken < dropped.size())
+                    dropped[taken] = object;
+                else
+                    dropped.push_back(object);
+                ++taken;
             }
             held = held || entry.handleCount.load() != 0;
         }
@@ -282,8 +286,10 @@ bool CPodDatabase::Close()
                 ++it;
         }
     }
+    dropped.resize(taken);
     NewObjectStamp();
-    dropped.clear();
+    for (CPodPersistent* object : dropped)
+        static_cast<const CReferenceCounter*>(object)->Release();
     EraseReleasedEntries();
     m_removedCount = 0;
     m_indexLoaded = true;
@@ -300,8 +306,10 @@ size_t CPodDatabase::EntryCount() const
     return entries;
 }
 
-void CPodDatabase::BreakCycles()
+std::vector<CPodPersistent*> CPodDatabase::BreakCycles()
 {
+    // Sized once: each growth of a long list frees a large block, which costs the
+    // heap a pass over every small block freed before it.
     std::vector<CPodPersistent*> objects;
     objects.reserve(EntryCount());
     for (const CPodEntryMap& map : m_index)
@@ -310,6 +318,7 @@ void CPodDatabase::BreakCycles()
                 objects.push_back(entry.object.Get());
     if (!objects.empty())
         PodBreakUnreachableCycles(*this, objects);
+    return objects;
 }
 
 bool CPodDatabase::Open(const char* name, int mode)

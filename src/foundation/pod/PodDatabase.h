@@ -251,8 +251,9 @@ private:
     void NewObjectStamp();
     void NewObjectStamp(int32_t classNumber);
     // The database owns its objects: on closing, those held only among themselves
-    // let go of each other (see PodCycleBreaker.h).
-    void BreakCycles();
+    // let go of each other (see PodCycleBreaker.h). Gives the entries' objects, in
+    // index order.
+    std::vector<CPodPersistent*> BreakCycles();
     // Entries of every class, empty ones included.
     size_t EntryCount() const;
 
