@@ -263,9 +263,6 @@ bool CPodDatabase::Close()
         for (auto& [id, entry] : map) {
             entry.firstNode = -1;
             if (entry.object) {
-                // An object that outlives the close keeps its database pointer, but never
-                // tells this database of a change again.
-                entry.object->SetChangeNoted(true);
                 CPodPersistent* object = entry.object.Detach();
                 if (taken < dropped.size())
                     dropped[taken] = object;
@@ -288,8 +285,12 @@ bool CPodDatabase::Close()
     }
     dropped.resize(taken);
     NewObjectStamp();
-    for (CPodPersistent* object : dropped)
+    for (CPodPersistent* object : dropped) {
+        // An object that outlives the close keeps its database pointer, but never
+        // tells this database of a change again.
+        object->SetChangeNoted(true);
         static_cast<const CReferenceCounter*>(object)->Release();
+    }
     EraseReleasedEntries();
     m_removedCount = 0;
     m_indexLoaded = true;
