@@ -54,8 +54,14 @@ private:
         pointer operator->() const { return m_node; }
         Iter& operator++()
         {
-            m_at = m_map->NextLive(m_map->Locate(m_at, m_node) + 1);
-            m_node = m_map->NodeAt(m_at);
+            const Slot* slots = m_map->m_slots.data();
+            const size_t size = m_map->m_slots.size();
+            size_t at = m_at < size && slots[m_at].node == m_node ? m_at : m_map->Locate(m_at, m_node);
+            ++at;
+            while (at < size && !slots[at].node)
+                ++at;
+            m_at = at;
+            m_node = at < size ? slots[at].node : nullptr;
             return *this;
         }
         Iter operator++(int)
