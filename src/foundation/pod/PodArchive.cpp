@@ -81,7 +81,12 @@ void CPodArchive::TransferLittleEndian(T& value)
             bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
         TransferBytes(bytes, sizeof(T));
     } else {
-        TransferBytes(bytes, sizeof(T));
+        if (m_inputAt && static_cast<size_t>(m_inputEnd - m_inputAt) >= sizeof(T)) {
+            std::memcpy(bytes, m_inputAt, sizeof(T));
+            m_inputAt += sizeof(T);
+        } else {
+            TransferBytes(bytes, sizeof(T));
+        }
         U bits = 0;
         for (size_t i = 0; i < sizeof(T); ++i)
             bits = static_cast<U>(bits | static_cast<U>(static_cast<U>(bytes[i]) << (8 * i)));
@@ -191,7 +196,7 @@ void CPodArchive::CheckAvailable(uint64_t count, size_t bytesEach) const
 {
     if (IsStoring() || count == 0)
         return;
-    const size_t remaining = GetRemaining();
+    const size_t remaining = m_inputAt ? static_cast<size_t>(m_inputEnd - m_inputAt) : GetRemaining();
     if (remaining == kUnknownRemaining)
         return;
     const uint64_t each = bytesEach ? bytesEach : 1;

@@ -124,6 +124,12 @@ protected:
 
     CPodObjectStore* GetOverride() const { return m_override; }
 
+    // A loading archive whose input is bytes in memory points these at what is left
+    // of them (and its TransferBytes and GetRemaining read the same), so that each
+    // value is read without a call to it.
+    const uint8_t* m_inputAt = nullptr;
+    const uint8_t* m_inputEnd = nullptr;
+
 private:
     template <class T>
     void TransferLittleEndian(T& value);

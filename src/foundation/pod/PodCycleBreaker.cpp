@@ -101,30 +101,37 @@ void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPer
 {
     // The database's objects are walked first, before any is numbered: with no
     // pointer among them nothing is held in a cycle, and no table is built.
+    // Only the objects that showed a pointer, or could not be walked, are listed
+    // (in ascending order), so that a database of plain objects lists nothing.
     ReferenceWalk walk(database, false);
     std::vector<CPodPersistent*> shown;
-    std::vector<size_t> firstShown;
-    std::vector<uint8_t> unwalked(objects.size(), 0);
-    firstShown.reserve(objects.size() + 1);
+    struct Shower {
+        size_t object;
+        size_t firstShown;
+    };
+    std::vector<Shower> showers;
+    std::vector<size_t> unwalked;
     for (size_t i = 0; i < objects.size(); ++i) {
-        firstShown.push_back(shown.size());
         // Another database's objects are that database's to free.
         const CPodDatabase* owner = objects[i]->GetDatabase();
         if (owner && owner != &database) {
-            unwalked[i] = 1;
+            unwalked.push_back(i);
             continue;
         }
         walk.found.clear();
         try {
             objects[i]->Serialise(walk);
         } catch (...) {
-            unwalked[i] = 1;
+            unwalked.push_back(i);
         }
-        shown.insert(shown.end(), walk.found.begin(), walk.found.end());
+        if (!walk.found.empty()) {
+            showers.push_back({i, shown.size()});
+            shown.insert(shown.end(), walk.found.begin(), walk.found.end());
+        }
     }
-    firstShown.push_back(shown.size());
     if (shown.empty())
         return;
+    showers.push_back({objects.size(), shown.size()});
 
     std::vector<Node> nodes;
     nodes.reserve(objects.size());
@@ -158,13 +165,21 @@ void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPer
         ++nodes[t].internalCounts;
         targets.push_back(t);
     };
+    // listedAt ascends, so the lists of showers and of the unwalked are read on in step.
+    size_t nextShower = 0;
+    size_t nextUnwalked = 0;
     for (size_t i = 0; i < nodes.size(); ++i) {
         firstTarget.push_back(targets.size());
         if (i < listedAt.size()) {
             const size_t at = listedAt[i];
-            nodes[i].unknown = unwalked[at] != 0;
-            for (size_t k = firstShown[at]; k < firstShown[at + 1]; ++k)
-                target(shown[k]);
+            while (nextUnwalked < unwalked.size() && unwalked[nextUnwalked] < at)
+                ++nextUnwalked;
+            nodes[i].unknown = nextUnwalked < unwalked.size() && unwalked[nextUnwalked] == at;
+            while (showers[nextShower].object < at)
+                ++nextShower;
+            if (showers[nextShower].object == at)
+                for (size_t k = showers[nextShower].firstShown; k < showers[nextShower + 1].firstShown; ++k)
+                    target(shown[k]);
             continue;
         }
         const CPodDatabase* owner = nodes[i].object->GetDatabase();

@@ -107,28 +107,28 @@ bool CPodDatabase::IsAliveLocked(const CPodDatabase* database)
 
 // ---------------------------------------------------------------- CPodObjectHandle
 
-CPodObjectHandle::CPodObjectHandle(CPodDatabase* database, int32_t classNumber, CPodEntryMap::iterator position)
-    : m_database(database), m_classNumber(classNumber), m_position(position)
+CPodObjectHandle::CPodObjectHandle(CPodDatabase* database, int32_t classNumber, CPodEntryMap::value_type& node)
+    : m_database(database), m_classNumber(classNumber), m_node(&node)
 {
-    m_position->second.handleCount.fetch_add(1);
+    m_node->second.handleCount.fetch_add(1);
 }
 
 CPodObjectHandle::CPodObjectHandle(const CPodObjectHandle& other)
-    : m_database(other.m_database), m_classNumber(other.m_classNumber), m_position(other.m_position)
+    : m_database(other.m_database), m_classNumber(other.m_classNumber), m_node(other.m_node)
 {
     if (IsResolved())
-        m_position->second.handleCount.fetch_add(1);
+        m_node->second.handleCount.fetch_add(1);
 }
 
 CPodObjectHandle& CPodObjectHandle::operator=(const CPodObjectHandle& other)
 {
     // The new entry gains its count before the old one loses its own.
     if (other.IsResolved())
-        other.m_position->second.handleCount.fetch_add(1);
+        other.m_node->second.handleCount.fetch_add(1);
     Release();
     m_database = other.m_database;
     m_classNumber = other.m_classNumber;
-    m_position = other.m_position;
+    m_node = other.m_node;
     return *this;
 }
 
@@ -136,9 +136,11 @@ void CPodObjectHandle::Release()
 {
     if (IsResolved()) {
         const int32_t classNumber = m_classNumber;
+        // Read while the count still holds the entry.
+        const int32_t objectId = m_node->first;
         m_classNumber = kUnresolved;
-        if (m_position->second.handleCount.fetch_sub(1) == 1 && CPodDatabase::IsAlive(m_database))
-            m_database->ReleaseEntry(classNumber, m_position);
+        if (m_node->second.handleCount.fetch_sub(1) == 1 && CPodDatabase::IsAlive(m_database))
+            m_database->ReleaseEntry(classNumber, objectId);
     }
 }
 
@@ -248,13 +250,12 @@ bool CPodDatabase::Close()
     m_metaData.clear();
     m_indexRecordKnown = false;
     m_changed.clear();
-    BreakCycles();
     // The objects go only after the walk: deleting one may release the last handle of
-    // another entry (even of its own), which then erases that entry.
-    // Sized once: each growth of a long list frees a large block, which costs the
-    // heap a pass over every small block freed before it.
-    std::vector<CPtr<CPodPersistent>> dropped;
-    dropped.reserve(EntryCount());
+    // another entry (even of its own), which then erases that entry. Each entry's
+    // count on its object moves into the walk's list, read in the same order, so
+    // that no second list of every object is made.
+    std::vector<CPodPersistent*> dropped = BreakCycles();
+    size_t taken = 0;
     m_lastFoundClass = kNoClass;
     for (int32_t c = CPodClassRegistry::kMin; c <= CPodClassRegistry::kMax; ++c) {
         CPodEntryMap& map = *GetClassMap(c);
@@ -262,10 +263,12 @@ bool CPodDatabase::Close()
         for (auto& [id, entry] : map) {
             entry.firstNode = -1;
             if (entry.object) {
-                // An object that outlives the close keeps its database pointer, but never
-                // tells this database of a change again.
-                entry.object->SetChangeNoted(true);
-                dropped.push_back(std::move(entry.object));
+                CPodPersistent* object = entry.object.Detach();
+                if (taken < dropped.size())
+                    dropped[taken] = object;
+                else
+                    dropped.push_back(object);
+                ++taken;
             }
             held = held || entry.handleCount.load() != 0;
         }
@@ -280,8 +283,14 @@ bool CPodDatabase::Close()
                 ++it;
         }
     }
+    dropped.resize(taken);
     NewObjectStamp();
-    dropped.clear();
+    for (CPodPersistent* object : dropped) {
+        // An object that outlives the close keeps its database pointer, but never
+        // tells this database of a change again.
+        object->SetChangeNoted(true);
+        static_cast<const CReferenceCounter*>(object)->Release();
+    }
     EraseReleasedEntries();
     m_removedCount = 0;
     m_indexLoaded = true;
@@ -298,8 +307,10 @@ size_t CPodDatabase::EntryCount() const
     return entries;
 }
 
-void CPodDatabase::BreakCycles()
+std::vector<CPodPersistent*> CPodDatabase::BreakCycles()
 {
+    // Sized once: each growth of a long list frees a large block, which costs the
+    // heap a pass over every small block freed before it.
     std::vector<CPodPersistent*> objects;
     objects.reserve(EntryCount());
     for (const CPodEntryMap& map : m_index)
@@ -308,6 +319,7 @@ void CPodDatabase::BreakCycles()
                 objects.push_back(entry.object.Get());
     if (!objects.empty())
         PodBreakUnreachableCycles(*this, objects);
+    return objects;
 }
 
 bool CPodDatabase::Open(const char* name, int mode)
@@ -378,6 +390,11 @@ void CPodDatabase::RaiseNextId(int32_t objectId)
 }
 
 namespace {
+
+bool IndexEntryKeyBefore(const CPodIndexEntry& a, const CPodIndexEntry& b)
+{
+    return a.classNumber != b.classNumber ? a.classNumber < b.classNumber : a.objectId < b.objectId;
+}
 
 // Whether the entries' keys ascend, as the store writes them.
 bool InKeyOrder(const std::vector<CPodIndexEntry>& entries)
@@ -482,9 +499,35 @@ bool CPodDatabase::LoadMetaIndex()
     // A record out of key order is not the one a save would write.
     m_indexRecordKnown = ordered;
     m_indexRecordCounter = found->second->GetChangeCounter();
-    for (uint32_t i = 0; i < count; ++i)
-        InstallIndexEntry(entryAt(i));
+    if (!ordered) {
+        std::vector<CPodIndexEntry> entries;
+        entries.reserve(count);
+        for (uint32_t i = 0; i < count; ++i)
+            entries.push_back(entryAt(i));
+        InstallIndexEntries(entries);
+        return true;
+    }
+    for (uint32_t i = 0; i < count;) {
+        // Each class's run of entries, so that its map is sized once.
+        const int32_t classNumber = WordAt(p + PodFormat::kIndexEntrySize * (i + 1));
+        uint32_t end = i + 1;
+        while (end < count && WordAt(p + PodFormat::kIndexEntrySize * (end + 1)) == classNumber)
+            ++end;
+        CPodEntryMap& map = *GetClassMap(classNumber);
+        map.reserve(map.size() + (end - i));
+        for (; i < end; ++i)
+            InstallIndexEntry(entryAt(i));
+    }
     return true;
+}
+
+void CPodDatabase::InstallIndexEntries(std::vector<CPodIndexEntry>& entries)
+{
+    // In key order each entry goes in at the end of its class's map; the keys are
+    // distinct, so the order they are installed in changes nothing else.
+    std::sort(entries.begin(), entries.end(), IndexEntryKeyBefore);
+    for (const CPodIndexEntry& e : entries)
+        InstallIndexEntry(e);
 }
 
 bool CPodDatabase::LoadOldIndex()
@@ -519,8 +562,7 @@ bool CPodDatabase::LoadOldIndex()
     if (HasRepeatedKey(entries))
         return false;
     m_freeHead = first.firstNode;
-    for (const CPodIndexEntry& e : entries)
-        InstallIndexEntry(e);
+    InstallIndexEntries(entries);
     return true;
 }
 
@@ -617,6 +659,8 @@ bool CPodDatabase::RebuildIndex()
                 ++it;
         }
     }
+    // In key order, so that each entry goes in at the end of its class's map.
+    std::sort(found.begin(), found.end(), IndexEntryKeyBefore);
     for (const CPodIndexEntry& e : found) {
         CPodDatabaseEntry& entry = (*GetClassMap(e.classNumber))[e.objectId];
         entry.firstNode = e.firstNode;
@@ -776,7 +820,7 @@ CPodObjectHandle CPodDatabase::Find(int32_t classNumber, int32_t objectId, bool 
     auto it = map->find(objectId);
     if (it == map->end() || (!includeEmpty && it->second.IsEmpty()))
         return handle;
-    return CPodObjectHandle(this, classNumber, it);
+    return CPodObjectHandle(this, classNumber, *it);
 }
 
 CPodObjectHandle CPodDatabase::FindInClassTree(int32_t baseClassNumber, int32_t objectId, bool includeEmpty)
@@ -959,12 +1003,12 @@ void CPodDatabase::RemoveEntry(const CPodObjectHandle& handle)
     }
 }
 
-void CPodDatabase::ReleaseEntry(int32_t classNumber, CPodEntryMap::iterator position)
+void CPodDatabase::ReleaseEntry(int32_t classNumber, int32_t objectId)
 {
     // The last handle may go on any thread, while the owning thread works on the index:
     // the entry is only noted here and erased by the owning thread's next index access.
     std::lock_guard<std::mutex> guard(m_releasedLock);
-    m_released.push_back({classNumber, position->first});
+    m_released.push_back({classNumber, objectId});
     m_anyReleased.store(true);
 }
 

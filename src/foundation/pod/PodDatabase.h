@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/pod/PodBlockPool.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodFile.h"
+#include "foundation/pod/PodIdMap.h"
 #include "foundation/pod/PodObjectStore.h"
 #include "foundation/pod/PodPersistent.h"
 
@@ -43,9 +43,8 @@ struct CPodDatabaseEntry {
     }
 };
 
-// Each class's entries; the nodes come from the map's own pool.
-using CPodEntryMap = std::map<int32_t, CPodDatabaseEntry, std::less<int32_t>,
-                              CPodPoolAllocator<std::pair<const int32_t, CPodDatabaseEntry>>>;
+// Each class's entries, in ascending id.
+using CPodEntryMap = CPodIdMap<CPodDatabaseEntry>;
 
 // A counted link to an index entry. Class number 0 is null, -255 unresolved; any
 // other number is resolved and holds one count on the entry's handle count.
@@ -68,19 +67,19 @@ public:
     bool IsResolved() const { return !IsNull() && !IsUnresolved(); }
     int32_t GetClassNumber() const { return m_classNumber; }
     // The entry's key; -1 unless resolved.
-    int32_t GetObjectID() const { return IsResolved() ? m_position->first : -1; }
+    int32_t GetObjectID() const { return IsResolved() ? m_node->first : -1; }
     // The entry's object when it is in memory; never loads.
-    CPodPersistent* GetObject() const { return IsResolved() ? m_position->second.object.Get() : nullptr; }
+    CPodPersistent* GetObject() const { return IsResolved() ? m_node->second.object.Get() : nullptr; }
     CPodDatabase* GetDatabase() const { return m_database; }
-    CPodDatabaseEntry* GetEntry() const { return IsResolved() ? &m_position->second : nullptr; }
+    CPodDatabaseEntry* GetEntry() const { return IsResolved() ? &m_node->second : nullptr; }
 
 private:
     friend class CPodDatabase;
-    CPodObjectHandle(CPodDatabase* database, int32_t classNumber, CPodEntryMap::iterator position);
+    CPodObjectHandle(CPodDatabase* database, int32_t classNumber, CPodEntryMap::value_type& node);
 
     CPodDatabase* m_database = nullptr;
     int32_t m_classNumber = kUnresolved;
-    CPodEntryMap::iterator m_position{};
+    CPodEntryMap::value_type* m_node = nullptr;
 };
 
 class CPodDatabase : public CPodObjectStore {
@@ -218,13 +217,15 @@ private:
     bool OpenFile(const char* name, int mode);
     CPodDatabaseEntry* FindLiveEntry(int32_t classNumber, int32_t objectId);
     CPodPersistent* LoadEntry(CPodDatabaseEntry& entry, int32_t classNumber, int32_t objectId);
-    void ReleaseEntry(int32_t classNumber, CPodEntryMap::iterator position);
+    void ReleaseEntry(int32_t classNumber, int32_t objectId);
     void EraseReleasedEntries();
     void ReadMetaData();
     bool LoadMetaIndex();
     bool LoadOldIndex();
     bool IsAcceptableIndexEntry(const CPodIndexEntry& entry) const;
     void InstallIndexEntry(const CPodIndexEntry& entry);
+    // Installs entries in any order (sorting them).
+    void InstallIndexEntries(std::vector<CPodIndexEntry>& entries);
     void RaiseNextId(int32_t objectId);
     CPodDatabaseEntry* FindAnyEntry(const Key& key);
     void NoteKey(int32_t classNumber, int32_t objectId) { m_changed.emplace_back(classNumber, objectId); }
@@ -250,8 +251,9 @@ private:
     void NewObjectStamp();
     void NewObjectStamp(int32_t classNumber);
     // The database owns its objects: on closing, those held only among themselves
-    // let go of each other (see PodCycleBreaker.h).
-    void BreakCycles();
+    // let go of each other (see PodCycleBreaker.h). Gives the entries' objects, in
+    // index order.
+    std::vector<CPodPersistent*> BreakCycles();
     // Entries of every class, empty ones included.
     size_t EntryCount() const;
 

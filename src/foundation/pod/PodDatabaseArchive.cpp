@@ -32,10 +32,10 @@ void CPodDatabaseReadArchive::TransferBytes(void* buffer, int length)
     if (length <= 0)
         return;
     const size_t wanted = static_cast<size_t>(length);
-    if (wanted > m_buffer.size() - m_position)
+    if (!m_inputAt || wanted > static_cast<size_t>(m_inputEnd - m_inputAt))
         throw CPodBadDataException();
-    std::memcpy(buffer, m_buffer.data() + m_position, wanted);
-    m_position += wanted;
+    std::memcpy(buffer, m_inputAt, wanted);
+    m_inputAt += wanted;
 }
 
 void CPodDatabaseReadArchive::TransferPointer(CPodPersistent*& object)
@@ -70,15 +70,19 @@ void CPodDatabaseReadArchive::TransferPointer(CPodPersistent*& object)
 void CPodDatabaseReadArchive::ReadOne(CPodPersistent& object)
 {
     m_buffer.clear();
-    m_position = 0;
+    m_inputAt = m_inputEnd = nullptr;
     if (!m_database.ReadObject(object, m_buffer)) {
         SetFailed();
         m_buffer.clear();
         return;
     }
+    // Nothing writes the buffer while its object reads it: a load that the object
+    // sets off reads into a buffer of its own.
+    m_inputAt = m_buffer.data();
+    m_inputEnd = m_inputAt + m_buffer.size();
     object.Serialise(*this);
     m_buffer.clear();
-    m_position = 0;
+    m_inputAt = m_inputEnd = nullptr;
 }
 
 void CPodDatabaseReadArchive::Run()

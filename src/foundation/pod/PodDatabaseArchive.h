@@ -57,13 +57,12 @@ public:
     // is not in memory. A pointer to no live entry, or to a class the registry
     // cannot create, reads as null.
     void TransferPointer(CPodPersistent*& object) override;
-    size_t GetRemaining() const override { return m_buffer.size() - m_position; }
+    size_t GetRemaining() const override { return m_inputAt ? static_cast<size_t>(m_inputEnd - m_inputAt) : 0; }
     void Run() override;
 
 private:
     void ReadOne(CPodPersistent& object);
 
-    size_t m_position = 0;
     // Created during this read, in the order first met; those from m_next on are still
     // to be read.
     std::vector<CPtr<CPodPersistent>> m_queue;

@@ -74,6 +74,8 @@ public:
         ReleaseOf(old);
     }
     void Reset() { Set(nullptr); }
+    // Lets go of the object without releasing it: its count passes to the caller.
+    T* Detach() { return std::exchange(m_object, nullptr); }
 
     T* Get() const { return m_object; }
     T* operator->() const { return m_object; }
