@@ -45,7 +45,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "SessionDialogSupport.h"
 #include "support/RecordingAlerts.h"
@@ -232,7 +231,11 @@ void PumpOnce()
     ZRDeferredNotifications::Deliver();
 }
 
-// Pumps until the condition holds; false after the time given.
+// Pumps until the condition holds; false after the time given. Between rounds
+// it waits as the program's loop does, for the next message (the game
+// thread's queued notifications and the network's events post one), so that
+// the game thread waiting for a delivery is not held for a fixed sleep at
+// every sub-step; the 1 ms bound still looks at conditions no message marks.
 bool PumpUntil(const std::function<bool()>& condition, int seconds)
 {
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
@@ -240,7 +243,8 @@ bool PumpUntil(const std::function<bool()>& condition, int seconds)
         if (Clock::now() > deadline)
             return false;
         PumpOnce();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!condition())
+            platform::WaitMessage(1);
     }
     return true;
 }
@@ -328,6 +332,9 @@ int main(int argc, char** argv)
     // A lost host ends the game with a warning.
     testsupport::RecordingAlerts warnings(ZRAlertKind::Warning);
     WakeWindow wake;
+    // As the program's application object does: what the game thread queues
+    // for this thread's observers wakes it.
+    ZRDeferredNotifications::SetWakeThread(platform::CurrentThreadId());
     Answers answers;
     answers.answer = [&](KSDialog& dialog) {
         if (auto* lobby = dynamic_cast<MultiplayerGameSetupDialog*>(&dialog)) {
