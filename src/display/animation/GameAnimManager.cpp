@@ -36,13 +36,7 @@ GameAnimManager::~GameAnimManager()
 void GameAnimManager::SetSubStepLength(CPodFloat length)
 {
     ThreadResourceLock lock(m_lock, true);
-    m_subStepLength = length;
-}
-
-CPodFloat GameAnimManager::GetSubStepLength()
-{
-    ThreadResourceLock lock(m_lock, true);
-    return m_subStepLength;
+    m_subStepLengthRaw.store(length.GetRaw(), std::memory_order_relaxed);
 }
 
 CPodFloat GameAnimManager::GetSubStepFraction()
@@ -143,7 +137,7 @@ void GameAnimManager::MoveObject(Entry entry, int32_t layer)
 void GameAnimManager::OnSubStep()
 {
     ThreadResourceLock lock(m_lock, true);
-    m_subStepFraction = m_subStepFraction + m_subStepLength;
+    m_subStepFraction = m_subStepFraction + GetSubStepLength();
     Walk([](GameAnimObject& object) { object.StepUpdate(); });
 }
 

@@ -5,6 +5,7 @@
 // game sub-step and minute, draws them through a refresh context and lets
 // visitors search them. Its recursive lock guards the objects while a map
 // view draws them and while the game thread adds effects.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -42,7 +43,11 @@ public:
     // The part of a game minute that one sub-step covers, and the part of the
     // current minute that has passed.
     void SetSubStepLength(CPodFloat length);
-    CPodFloat GetSubStepLength();
+    // Without the lock: every animated unit reads it at every sub-step.
+    CPodFloat GetSubStepLength() const
+    {
+        return CPodFloat::FromRaw(m_subStepLengthRaw.load(std::memory_order_relaxed));
+    }
     CPodFloat GetSubStepFraction();
     int32_t NextSerial();
 
@@ -78,7 +83,8 @@ private:
     ThreadResource m_lock;
     ObjectMap m_objects;
     CPodFloat m_subStepFraction{0.0};
-    CPodFloat m_subStepLength{0.1};
+    // The raw fixed-point value, so that it is read without the lock.
+    std::atomic<int32_t> m_subStepLengthRaw{CPodFloat(0.1).GetRaw()};
     int32_t m_serial = 0;
     int m_walkDepth = 0;
 };
