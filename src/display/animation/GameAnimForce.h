@@ -216,7 +216,7 @@ public:
 
 template <class Iterator> void GameAnimForce::StepEach(Iterator begin, Iterator end)
 {
-    constexpr int kRecordAhead = 8, kUnitAhead = 4;
+    constexpr int kRecordAhead = 16, kUnitAhead = 8;
     Iterator record = begin, unit = begin;
     for (int i = 0; i < kRecordAhead && record != end; ++i, ++record)
         (*record)->PrefetchRecord();
