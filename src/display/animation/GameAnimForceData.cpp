@@ -39,15 +39,18 @@ namespace {
 // A private copy of the source group (emptied when there is none), with the
 // source's values while they are current. Otherwise the copy works its own
 // out: at once when eager, else at its first GetValues, as the emptied copy's
-// values are marked out of date.
+// values are marked out of date. A unit's copies are made again at each of its
+// refreshes, once a minute, and nearly always of the tree they hold already,
+// which is then kept.
 void GameAnimForceDataCopyGroup(const ScenForceGroup* source, CPtr<ScenForceGroup>& into, bool eager = false)
 {
     if (!into)
         into = new ScenForceGroup();
-    into->Clear();
-    if (!source)
+    if (!source) {
+        into->Clear();
         return;
-    source->CopyTo(*into);
+    }
+    into->RefreshCopyOf(*source);
     if (source->HasValuesCache() && !source->IsValuesStale()) {
         ForceGroupValues* copy = into->GetValuesCache();
         if (!copy)

@@ -281,6 +281,30 @@ void ScenForceGroup::CopyTo(ScenForceGroup& destination) const
     destination.RebuildIndex();
 }
 
+void ScenForceGroup::TakeReferences(ScenForceNode& to, const ScenForceNode& from)
+{
+    to.m_force = from.m_force;
+    auto mine = to.m_children.begin();
+    for (const ScenForceNode* theirs : from.m_children)
+        TakeReferences(**mine++, *theirs);
+}
+
+void ScenForceGroup::RefreshCopyOf(const ScenForceGroup& source)
+{
+    if (&source == this)
+        return;
+    if (m_memberStatus != source.m_memberStatus || !IsSameTree(source)) {
+        source.CopyTo(*this);
+        return;
+    }
+    // As Clear leaves them; the new revision also renews the memos kept by it.
+    if (m_valuesCache)
+        m_valuesCache->date = ZRDateTime(0);
+    SetChanged();
+    ChildrenChanged();
+    TakeReferences(*this, source);
+}
+
 void ScenForceGroup::CopySubTreeTo(const ScenBaseForce* force, ScenForceGroup& destination) const
 {
     if (&destination == this)

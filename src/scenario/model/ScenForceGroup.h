@@ -139,6 +139,14 @@ public:
     void SetRootForceWithMatchingSubordinates(ScenRealForce* force);
     void SetRootForceAndStatus(int status, ScenRealForce* force);
     void CopyTo(ScenForceGroup& destination) const;
+    // This group made the source's copy, as CopyTo makes it; for a copy made
+    // again and again that nearly always holds the source's tree already:
+    // then its nodes stay (a new copy would make the same, children being
+    // ordered by unit id) and take the source's unit references again, and
+    // what emptying resets besides the tree is reset. Compared to decide: the
+    // member status and the whole tree (each node's unit id and presence, its
+    // children).
+    void RefreshCopyOf(const ScenForceGroup& source);
     void CopySubTreeTo(const ScenBaseForce* force, ScenForceGroup& destination) const;
     static void CopyChildren(const ScenForceNode& from, ScenForceNode& to);
     int AddGroup(const ScenForceGroup& other);
@@ -199,6 +207,9 @@ private:
         bool rootLevelOnly;
     };
     static bool WalkNode(ScenForceNode* node, int32_t depth, const Walk& walk);
+    // Every node of to takes the unit reference of from's node at its place:
+    // the two trees are the same.
+    static void TakeReferences(ScenForceNode& to, const ScenForceNode& from);
     void CopyChildrenNotHere(const ScenForceNode& from, ScenForceNode& to);
     // Reachability steps 1 to 3; false for an empty group.
     bool TestReachable(const ZRPoint<int32_t>& point, bool& reachable, int& groupClass);
