@@ -109,7 +109,9 @@ bool GivePeerTheDemo(const std::string& digests, const std::string& demo)
 }
 
 // Argument: 1 plays alone, 2 plays host against joiner. The time is the play
-// from the first minute's end to the last's, without the start.
+// from the first minute's end to the last's, without the start. The peers
+// write no digests: the test harness's hash of the whole state each minute is
+// no part of the game (which still checks the two machines' minutes).
 void BM_GameMinutesPerSecond(benchmark::State& state)
 {
     // A thousand units play a few minutes a second: two hours keep a game
@@ -132,10 +134,11 @@ void BM_GameMinutesPerSecond(benchmark::State& state)
             break;
         }
         platform::ChildProcess host, joiner;
-        if (!host.Start(HALBERD_SESSION_PEER, {two ? "host" : "solo", std::to_string(port), "Hosta",
-                                               std::to_string(kMinutes), first, "", "ownfolder"}) ||
-            (two && !joiner.Start(HALBERD_SESSION_PEER, {"join", std::to_string(port), "Joan",
-                                                         std::to_string(kMinutes), second, "", "ownfolder"}))) {
+        const std::string length = std::to_string(kMinutes);
+        if (!host.Start(HALBERD_SESSION_PEER, {two ? "host" : "solo", std::to_string(port), "Hosta", length, first,
+                                               "", "ownfolder", "nodigests"}) ||
+            (two && !joiner.Start(HALBERD_SESSION_PEER, {"join", std::to_string(port), "Joan", length, second, "",
+                                                         "ownfolder", "nodigests"}))) {
             state.SkipWithError("the peer program could not be started");
             break;
         }

@@ -70,8 +70,7 @@ void GameAnimEnemyForceHandler::RevealAll()
 
 void GameAnimEnemyForceHandler::StepUpdate()
 {
-    for (auto it = m_units.rbegin(); it != m_units.rend(); ++it)
-        (*it)->StepUpdate();
+    GameAnimForce::StepEach(m_units.rbegin(), m_units.rend());
 }
 
 void GameAnimEnemyForceHandler::MinuteUpdate()

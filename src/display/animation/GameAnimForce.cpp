@@ -283,6 +283,12 @@ ZRPoint<int32_t> GameAnimForce::NextStepPoint(const ScenBaseForce& unit)
     return unit.GetNextLocation();
 }
 
+void GameAnimForce::PrefetchUnit() const
+{
+    if (m_force)
+        m_force->PrefetchDisplay();
+}
+
 void GameAnimForce::StepUpdate()
 {
     if (GameAnimManager* manager = GetManager())

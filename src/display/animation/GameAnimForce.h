@@ -69,6 +69,19 @@ public:
     static void SetFactory(Factory factory);
     static GameAnimForce* Create(ScenBaseForce* unit, GameAnimManager* manager);
 
+    // A pass that steps many records, scattered across the heap, asks ahead
+    // for what StepUpdate reads first: the record, then (once the record is
+    // in) its unit.
+    void PrefetchRecord() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_force);
+        __builtin_prefetch(&m_tasks);
+    }
+    void PrefetchUnit() const;
+    // Steps the records in order, each a few records after asking for it.
+    template <class Iterator> static void StepEach(Iterator begin, Iterator end);
+
     // a + floor((b - a) * t + 0.5) in 32-bit integers, t in 4096ths.
     static int32_t InterpolateCoordinate(int32_t a, int32_t b, CPodFloat t);
 
@@ -200,3 +213,20 @@ public:
     void Visit(GameAnimObject& object) override;
     static void RefreshAllUnits(GameAnimManager& manager);
 };
+
+template <class Iterator> void GameAnimForce::StepEach(Iterator begin, Iterator end)
+{
+    constexpr int kRecordAhead = 16, kUnitAhead = 8;
+    Iterator record = begin, unit = begin;
+    for (int i = 0; i < kRecordAhead && record != end; ++i, ++record)
+        (*record)->PrefetchRecord();
+    for (int i = 0; i < kUnitAhead && unit != end; ++i, ++unit)
+        (*unit)->PrefetchUnit();
+    for (Iterator it = begin; it != end; ++it) {
+        if (record != end)
+            (*record++)->PrefetchRecord();
+        if (unit != end)
+            (*unit++)->PrefetchUnit();
+        (*it)->StepUpdate();
+    }
+}

@@ -130,8 +130,7 @@ void GameAnimRealForceHandler::StepUpdate()
         if (plan && own)
             plan->RefreshTimesFromSide();
     }
-    for (GameAnimForce* anim : m_units)
-        anim->StepUpdate();
+    GameAnimForce::StepEach(m_units.begin(), m_units.end());
     if (changed) {
         m_side->SetOnMapGroupChanged(false);
         // Panes that show the selection read the new tree.

@@ -280,6 +280,12 @@ public:
     void SetAnimForce(GameAnimForce* animForce) { m_animForce = animForce; }
     bool IsDisplayChanged() const { return m_displayChanged; }
     void SetDisplayChanged(bool changed) { m_displayChanged = changed; }
+    // What the animation's pass over every unit reads first, asked for ahead.
+    void PrefetchDisplay() const
+    {
+        __builtin_prefetch(&m_status);
+        __builtin_prefetch(&m_displayChanged);
+    }
 
     void CopyBaseValues(const ScenBaseForce& other);
     int32_t GetMovementClass() const;

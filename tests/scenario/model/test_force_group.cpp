@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -204,6 +205,95 @@ TEST_F(ForceGroupTest, TheChildrenThatMayFireOnCallFollowEveryChange)
     }
     EXPECT_GT(seenWith, 50u);
     EXPECT_GT(seenWithout, 50u);
+}
+
+// A copy refreshed from its source again and again must be what CopyTo makes
+// of the same history, whatever changed between: the tree, the member
+// status, each node's unit reference, the values' date, the change count and
+// the children that may fire on call. Among the changes are some that leave
+// the tree as it is (a member status, a unit's type, nothing at all).
+TEST_F(ForceGroupTest, ACopyRefreshedFromItsSourceIsTheCopyMadeAfresh)
+{
+    std::mt19937 rng(77);
+    EstabForce* const types[] = {estab.alliedInfantry, estab.alliedPlatoon, estab.alliedSPArtillery};
+    estab.alliedSPArtillery->SetCanBombard(true);
+    std::vector<ScenRealForce*> units;
+    for (const auto& named : byName)
+        units.push_back(named.second);
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "R" + std::to_string(i);
+        units.push_back(scentest::AddUnit(db, types[rng() % 3], U(i % 2 ? "D" : "B2"), name.c_str(), {500, 500}));
+    }
+    const auto references = [](const ScenForceGroup& group) {
+        std::vector<const ScenForceNode*> nodes;
+        CollectNodes(group, nodes);
+        std::vector<std::tuple<int32_t, const ScenRealForce*, bool>> found;
+        for (const ScenForceNode* node : nodes)
+            found.emplace_back(node->GetForceRef().GetStoredObjectID(), node->GetObject(),
+                               node->GetForceRef().IsUnresolved());
+        return found;
+    };
+    const auto onCall = [](const ScenForceGroup& group) {
+        std::vector<int32_t> ids;
+        for (const ScenForceNode* node : group.GetOnCallSupportChildren())
+            ids.push_back(node->GetForceID());
+        return ids;
+    };
+    ScenForceGroup source;
+    source.SetRootForceWithMatchingSubordinates(U("D"));
+    ScenForceGroup refreshed, remade;
+    refreshed.CreateValuesCache();
+    remade.CreateValuesCache();
+    size_t kept = 0, rebuilt = 0;
+    for (int step = 0; step < 800; ++step) {
+        ScenRealForce* unit = units[rng() % units.size()];
+        ScenForceGroup single;
+        single.SetRootForce(unit);
+        switch (rng() % 10) {
+        case 0:
+            source.AddGroup(single);
+            break;
+        case 1:
+            source.RemoveForce(unit);
+            break;
+        case 2:
+            source.SetMemberStatus(int(rng() % 3));
+            break;
+        case 3:
+            unit->SetEstab(types[rng() % 3]);
+            break;
+        case 4:
+            source.SetRootForce(U(rng() % 2 ? "D" : "B1"));
+            break;
+        case 5:
+            source.SetRootForceWithMatchingSubordinates(U(rng() % 2 ? "D" : "B2"));
+            break;
+        case 6:
+            // read between refreshes, so that its memo is kept
+            onCall(refreshed);
+            break;
+        default:
+            break;
+        }
+        // values worked out since the last refresh
+        const ZRDateTime worked(1000 + step);
+        refreshed.GetValuesCache()->date = worked;
+        remade.GetValuesCache()->date = worked;
+        (refreshed.IsSameTree(source) ? kept : rebuilt) += 1;
+        source.CopyToReusingNodes(refreshed);
+        source.CopyTo(remade);
+        SCOPED_TRACE(step);
+        ExpectInvariants(refreshed);
+        ASSERT_EQ(Describe(refreshed), Describe(remade));
+        ASSERT_TRUE(refreshed.IsSameTree(remade));
+        ASSERT_EQ(refreshed.GetMemberStatus(), remade.GetMemberStatus());
+        ASSERT_EQ(references(refreshed), references(remade));
+        ASSERT_EQ(refreshed.GetValuesCache()->date, remade.GetValuesCache()->date);
+        ASSERT_EQ(refreshed.GetChangeCounter(), remade.GetChangeCounter());
+        ASSERT_EQ(onCall(refreshed), onCall(remade));
+    }
+    EXPECT_GT(kept, 200u);
+    EXPECT_GT(rebuilt, 100u);
 }
 
 } // namespace

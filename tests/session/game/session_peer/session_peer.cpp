@@ -18,12 +18,14 @@
 // "ownfolder" plays in the scratch folder, where the files it looks for are
 // (the chooser lists the scenarios of its "Scenarios" folder);
 // "seed=N" (host) starts the game with that seed, so that two runs play the
-// same game; "noorders" gives none of the player's orders, whose minute
-// depends on the traffic's timing; "hostile=KIND:MINUTE" (joiner) sends, after
-// that many minutes, one message no honest peer sends: "action" (the host's
-// player's staff support changed), "speed" (user 0's speed), "password" (one
-// for the host's player) or "report" (a minute beyond any grant), and writes
-// "sent: KIND after <minutes played>".
+// same game; "nodigests" writes only the clock of each finished minute, for a
+// timing of the game without this harness's own hash of the whole state (the
+// game's own check of the two machines' minutes still runs); "noorders" gives
+// none of the player's orders, whose minute depends on the traffic's timing;
+// "hostile=KIND:MINUTE" (joiner) sends, after that many minutes, one message
+// no honest peer sends: "action" (the host's player's staff support changed),
+// "speed" (user 0's speed), "password" (one for the host's player) or "report"
+// (a minute beyond any grant), and writes "sent: KIND after <minutes played>".
 //
 // The host writes "heard: <what>" for each speed, password and player action
 // its own client receives, and each role writes "own player: support=<n>
@@ -45,7 +47,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "SessionDialogSupport.h"
 #include "support/RecordingAlerts.h"
@@ -99,19 +100,29 @@ std::string DigestWithoutSeed(GameDocument& document)
 // minute ends, the same point on both machines.
 class DigestWriter {
 public:
-    DigestWriter(const std::string& path, int limit) : m_out(path, std::ios::trunc), m_limit(limit) {}
+    DigestWriter(const std::string& path, int limit, bool digests)
+        : m_out(path, std::ios::trunc), m_limit(limit), m_digests(digests)
+    {
+    }
     bool IsOpen() const { return m_out.is_open(); }
     void Minute(GameDocument* document)
     {
         ScenScenario* scenario = document ? document->GetScenario() : nullptr;
         if (!scenario)
             return;
-        const scentest::StateDigest digest = scentest::ComputeStateDigest(*scenario);
+        scentest::StateDigest digest;
+        if (m_digests)
+            digest = scentest::ComputeStateDigest(*scenario);
+        else
+            digest.clock = scenario->GetCurrentTime().GetMinutes();
         std::lock_guard<std::mutex> lock(m_mutex);
         // Either side may play on into the minutes granted while the other ends.
         if (minutes.load() >= m_limit)
             return;
-        m_out << digest.ToString() << '\n';
+        if (m_digests)
+            m_out << digest.ToString() << '\n';
+        else
+            m_out << digest.clock << '\n';
         m_out.flush();
         lastClock = digest.clock;
         if (minutes.load() == 0)
@@ -133,6 +144,7 @@ private:
     std::mutex m_mutex;
     std::ofstream m_out;
     int m_limit;
+    bool m_digests;
 };
 
 template <class Session> class Peer : public Session {
@@ -232,7 +244,11 @@ void PumpOnce()
     ZRDeferredNotifications::Deliver();
 }
 
-// Pumps until the condition holds; false after the time given.
+// Pumps until the condition holds; false after the time given. Between rounds
+// it waits as the program's loop does, for the next message (the game
+// thread's queued notifications and the network's events post one), so that
+// the game thread waiting for a delivery is not held for a fixed sleep at
+// every sub-step; the 1 ms bound still looks at conditions no message marks.
 bool PumpUntil(const std::function<bool()>& condition, int seconds)
 {
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
@@ -240,7 +256,8 @@ bool PumpUntil(const std::function<bool()>& condition, int seconds)
         if (Clock::now() > deadline)
             return false;
         PumpOnce();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!condition())
+            platform::WaitMessage(1);
     }
     return true;
 }
@@ -269,7 +286,7 @@ int main(int argc, char** argv)
     const std::string password = argc > 6 ? argv[6] : "";
     int saveMinute = 0;
     std::string savePath, openPath;
-    bool wrongFirst = false, ownFolder = false, noOrders = false, fixedSeed = false;
+    bool wrongFirst = false, ownFolder = false, noOrders = false, fixedSeed = false, writeDigests = true;
     int32_t seed = 0;
     std::string hostileKind;
     int hostileMinute = 0;
@@ -287,6 +304,8 @@ int main(int argc, char** argv)
         } else if (option.rfind("seed=", 0) == 0) {
             fixedSeed = true;
             seed = static_cast<int32_t>(std::strtol(option.c_str() + 5, nullptr, 10));
+        } else if (option == "nodigests") {
+            writeDigests = false;
         } else if (option == "noorders") {
             noOrders = true;
         } else if (option.rfind("hostile=", 0) == 0 && option.find(':') != std::string::npos) {
@@ -321,13 +340,16 @@ int main(int argc, char** argv)
             return true;
         });
 
-    DigestWriter writer(digests, minutes);
+    DigestWriter writer(digests, minutes, writeDigests);
     if (!writer.IsOpen())
         return 1;
     testsupport::RecordingAlerts alerts(ZRAlertKind::Alert);
     // A lost host ends the game with a warning.
     testsupport::RecordingAlerts warnings(ZRAlertKind::Warning);
     WakeWindow wake;
+    // As the program's application object does: what the game thread queues
+    // for this thread's observers wakes it.
+    ZRDeferredNotifications::SetWakeThread(platform::CurrentThreadId());
     Answers answers;
     answers.answer = [&](KSDialog& dialog) {
         if (auto* lobby = dynamic_cast<MultiplayerGameSetupDialog*>(&dialog)) {
