@@ -162,6 +162,7 @@ void ScenContactIndex::File(int32_t index)
     ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
     entry.real = real;
     Link(real, index);
+    CopySighting(index, contact, real);
     const int32_t range = real ? real->GetStoredVisibilityRange() : -1;
     const int32_t radius = contact ? contact->GetEffectiveRadius() : 0;
     const int32_t reach = range < 0 ? 0 : GetReach(range, radius);
@@ -210,11 +211,31 @@ void ScenContactIndex::Refile(int32_t index)
             m_spots[size_t(index)] = RealSpot{realAt.GetX(), realAt.GetY(), reach, 1};
             m_maxReach = std::max(m_maxReach, reach);
             m_maxRadius = std::max(m_maxRadius, radius);
+            CopySighting(index, contact, real);
             return;
         }
     }
     Unfile(index);
     File(index);
+}
+
+void ScenContactIndex::CopySighting(int32_t index, const ScenIntelEnemyForce* contact, const ScenRealForce* real)
+{
+    Sighting& copy = m_sightings[size_t(index)];
+    copy = Sighting{};
+    if (!contact || !real || m_entries[size_t(index)].shared)
+        return;
+    const ZRPoint<int32_t> realAt = real->GetLocation();
+    const ZRPoint<int32_t> nextAt = contact->GetNextLocation();
+    copy.realX = realAt.GetX();
+    copy.realY = realAt.GetY();
+    copy.nextX = nextAt.GetX();
+    copy.nextY = nextAt.GetY();
+    copy.radius = contact->GetEffectiveRadius();
+    copy.range = real->GetStoredVisibilityRange();
+    copy.confidence = contact->GetConfidence();
+    copy.onMap = real->IsOnMap();
+    copy.copied = true;
 }
 
 void ScenContactIndex::Rebuild()
@@ -235,12 +256,20 @@ void ScenContactIndex::Rebuild()
     const ScenSide::IntelForceList& contacts = m_side->GetIntelForces();
     m_entries.resize(contacts.size());
     m_spots.assign(contacts.size(), RealSpot{});
+    m_sightings.assign(contacts.size(), Sighting{});
     m_stamps.assign(contacts.size(), 0);
     for (size_t i = 0; i < contacts.size(); ++i) {
         m_entries[i].contact = contacts[i].Get();
         Link(m_entries[i].contact.Get(), int32_t(i));
-        File(int32_t(i));
     }
+    // A contact is never a real unit: more than one position under it means
+    // the contact stands at each of them.
+    for (Entry& entry : m_entries) {
+        const auto it = m_byForce.find(entry.contact.Get());
+        entry.shared = it != m_byForce.end() && it->second.size() > 1;
+    }
+    for (size_t i = 0; i < contacts.size(); ++i)
+        File(int32_t(i));
     m_revision = m_side->GetIntelForcesRevision();
     m_built = true;
 }

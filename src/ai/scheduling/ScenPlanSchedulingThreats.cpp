@@ -72,6 +72,43 @@ bool CertainlyBeyond(const ZRSize<int32_t>& offset, int32_t limit)
     return x * x + y * y > bound * bound;
 }
 
+// Whether the pass would neither draw nor change anything for the contact,
+// by the index's copy alone, when the contact is none of the unit's threats:
+// the tests below in the same order on the same figures, stopping at the
+// first that needs more than the copy holds.
+bool QuietWithoutThreat(const ScenContactIndex::Sighting& copy, const ZRPoint<int32_t>& here, int32_t ownRadius)
+{
+    if (!copy.copied)
+        return false;
+    const ZRPoint<int32_t> p1(copy.nextX, copy.nextY);
+    const int32_t contactRadius = copy.radius;
+    const int32_t touch = ownRadius + contactRadius + 50;
+    if ((p1 - here).IsShorterThan(touch) || here.IsWithin(p1, 500))
+        return false;
+    if (!copy.onMap)
+        return true;
+    // The pass would work out a range not yet stored.
+    const int32_t range = copy.range;
+    if (range < 0)
+        return false;
+    const ZRPoint<int32_t> p3(copy.realX, copy.realY);
+    const ZRSize<int32_t> offset = p3 - here;
+    const int32_t radii = ownRadius + contactRadius;
+    if (CertainlyBeyond(offset, kPlanSchedulingThreatsInTouchDistance + radii) &&
+        CertainlyBeyond(offset, std::max(kPlanSchedulingThreatsThreatDistance, range) + radii))
+        return true;
+    const int32_t d = std::max(0, here.DistanceTo(p3) - ownRadius - contactRadius);
+    // In touch, or a candidate for a sighting since it is no threat yet.
+    if (d <= kPlanSchedulingThreatsThreatDistance)
+        return false;
+    if (!(range > 0 && d <= range))
+        return true;
+    // Every margin the pass may use is at least this one; a contact placed
+    // where its real unit stands is then no candidate, and draws nothing.
+    const CPodFloat clear = CPodFloat(1) - CPodFloat(d) / CPodFloat(range);
+    return p1 == p3 && !(clear > copy.confidence + CPodFloat(0.1));
+}
+
 void RemoveThreatAt(ScenVisibleThreats& threats, ThreatIndex& index, int at)
 {
     if (at >= 0) {
@@ -110,17 +147,34 @@ void ScenPlanScheduling::UpdateVisibleThreats()
     std::vector<int32_t> candidates;
     ScenContactIndex& contactIndex = side->GetContactIndex();
     contactIndex.Collect(here, ownRadius, threats, candidates);
-    // Nearly every candidate's contact and real unit are cache misses: ask
-    // for them a few candidates ahead.
+    // Most candidates are settled by the index's copy; the contact and real
+    // unit of nearly every other are cache misses: ask for them a few such
+    // candidates ahead.
+    std::vector<uint8_t> quiet(candidates.size());
+    for (size_t k = 0; k < candidates.size(); ++k)
+        quiet[k] = size_t(candidates[k]) < contacts.size() &&
+                   QuietWithoutThreat(contactIndex.GetSighting(candidates[k]), here, ownRadius);
     constexpr size_t kAhead = 6;
-    for (size_t k = 0; k < kAhead && k < candidates.size(); ++k)
-        contactIndex.Prefetch(candidates[k]);
+    size_t ahead = 0;
+    size_t asked = 0;
+    const auto askAhead = [&](size_t upTo) {
+        for (; ahead < candidates.size() && asked < upTo; ++ahead) {
+            if (!quiet[ahead]) {
+                contactIndex.Prefetch(candidates[ahead]);
+                ++asked;
+            }
+        }
+    };
+    askAhead(kAhead);
+    const std::vector<ScenUnitThreat>& threatList = threats->GetThreats();
     for (size_t k = 0; k < candidates.size(); ++k) {
         const int32_t i = candidates[k];
-        if (k + kAhead < candidates.size())
-            contactIndex.Prefetch(candidates[k + kAhead]);
         if (size_t(i) >= contacts.size())
             break;
+        if (quiet[k] && (threatList.empty() || threatIndexOf.Find(contacts[size_t(i)].Get()) < 0))
+            continue;
+        if (!quiet[k])
+            askAhead(asked + 1);
         ScenIntelEnemyForce* contact = contacts[size_t(i)].Get();
         ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
         if (!real)

@@ -337,6 +337,81 @@ TEST_F(VisibleThreats, AUnitAtTheFarEndOfTheRangeIsNotInReach)
 }
 
 // The nearest known enemy as the plain walk of the side's list finds it.
+// The figures the sighting pass reads, as the index copies them, compared with
+// the objects: every field of the copy, for every position of the list.
+void ExpectCopyMatchesTheObjects(ScenSide& side)
+{
+    const ScenSide::IntelForceList& list = side.GetIntelForces();
+    for (size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ScenContactIndex::Sighting& copy = side.GetContactIndex().GetSighting(int32_t(i));
+        const ScenIntelEnemyForce* contact = list[i].Get();
+        const ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
+        ASSERT_EQ(copy.copied, real != nullptr);
+        if (!real)
+            continue;
+        EXPECT_EQ(P(copy.realX, copy.realY), real->GetLocation());
+        EXPECT_EQ(P(copy.nextX, copy.nextY), contact->GetNextLocation());
+        EXPECT_EQ(copy.radius, contact->GetEffectiveRadius());
+        EXPECT_EQ(copy.range, real->GetStoredVisibilityRange());
+        EXPECT_EQ(copy.confidence, contact->GetConfidence());
+        EXPECT_EQ(copy.onMap, real->IsOnMap());
+    }
+}
+
+// Random changes to the contacts and their real units, of what the copy holds
+// and of what it does not, sightings, ageing, forgetting and the unit's own
+// passes among them: after each round the copy holds what the objects hold.
+TEST_F(VisibleThreats, TheContactIndexCopyOfWhatThePassReadsFollowsEveryChange)
+{
+    ZRRandom::SetSeed(83);
+    const auto draw = [](int32_t below) { return ZRRandom::DrawInt(below - 1); };
+    const auto near = [&] { return P(6000 + draw(8000), 6000 + draw(8000)); };
+    std::vector<ScenIntelEnemyForce*> contacts;
+    for (int i = 0; i < 60; ++i) {
+        contacts.push_back(Enemy(near(), 20 + draw(300)));
+        contacts.back()->GetRealForce()->SetVisibilityRange(i % 5 == 0 ? -1 : draw(6000));
+        contacts.back()->SetConfidence(CPodFloat(draw(100) / 100.0));
+    }
+    ScenContactIndex& index = side->GetContactIndex();
+    std::vector<int32_t> offered;
+    for (int round = 0; round < 80; ++round) {
+        SCOPED_TRACE(round);
+        for (int k = 0; k < 8; ++k) {
+            ScenIntelEnemyForce* contact = contacts[size_t(draw(int32_t(contacts.size())))];
+            ScenRealForce* real = contact->GetRealForce();
+            switch (draw(14)) {
+            case 0: real->SetLocation(near()); break;
+            case 1: contact->SetLocation(near()); break;
+            case 2: Shape(*contact, 20 + draw(600)); break;
+            case 3: real->SetVisibilityRange(draw(3) ? draw(6000) : -1); break;
+            case 4: real->GetVisibilityRange(); break;  // works out a range not stored
+            case 5: real->SetStatus(draw(3) == 0 ? ScenBaseForce::kStatusDestroyed : ScenBaseForce::kStatusOnMap); break;
+            case 6: real->SetStatus(ScenBaseForce::kStatusReinforcement); break;
+            case 7: contact->SetConfidence(CPodFloat(draw(100) / 100.0)); break;
+            case 8: contact->UpdateFromRealForce(CPodFloat(draw(100) / 100.0), draw(2) == 0); break;
+            case 9: contact->Age(); break;
+            case 10: contact->Forget(); break;
+            case 11: contact->SetRealForce(contacts[size_t(draw(int32_t(contacts.size())))]->GetRealForce()); break;
+            case 12: Shape(*real, 20 + draw(600)); break;
+            default:
+                // Nothing the copy holds.
+                real->SetMorale(CPodFloat(draw(100) / 100.0));
+                contact->SetLastSeenTime(now - ZRDuration(draw(200)));
+                contact->SetHoldTime(ZRDuration(draw(240)));
+                break;
+            }
+        }
+        if (round % 20 == 19)
+            contacts.push_back(Enemy(near()));
+        own->SetLocation(near());
+        if (round % 3 == 0)
+            own->GetPlanScheduling()->UpdateVisibleThreats();
+        index.Collect(own->GetLocation(), own->GetEffectiveRadius(), own->GetVisibleThreats(), offered);
+        ExpectCopyMatchesTheObjects(*side);
+    }
+}
+
 int32_t NearestByWalk(const ScenSide& side, const P& point, int32_t range)
 {
     int32_t result = range;
