@@ -236,6 +236,7 @@ void ScenContactIndex::CopySighting(int32_t index, const ScenIntelEnemyForce* co
     copy.confidence = contact->GetConfidence();
     copy.onMap = real->IsOnMap();
     copy.copied = true;
+    copy.quietFrom = QuietSightingFrom(copy);
 }
 
 void ScenContactIndex::Rebuild()

@@ -76,7 +76,14 @@ public:
         // would leave the copy at the other behind): read the objects.
         bool copied = false;
         bool onMap = false;  // the real unit's
+        // QuietSightingFrom of the rest, worked out with them.
+        int32_t quietFrom = 0;
     };
+    // The least distance, edge to edge, from which a pass of a unit that holds
+    // no threat of the contact neither draws nor changes anything for it by the
+    // copy's figures, when the contact is on the map and far from where the side
+    // places it; 0 when the copy does not tell. Beside the pass's own tests.
+    static int32_t QuietSightingFrom(const Sighting& copy);
     // For a position Collect offered, until the next change of a force.
     const Sighting& GetSighting(int32_t index) const { return m_sightings[size_t(index)]; }
 

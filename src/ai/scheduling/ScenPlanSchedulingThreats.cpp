@@ -64,12 +64,30 @@ private:
 // Whether the distance of the displacement certainly exceeds the limit, with
 // room for the rounding of the fixed-point distance, so that the exact
 // distance need not be worked out.
-bool CertainlyBeyond(const ZRSize<int32_t>& offset, int32_t limit)
+bool CertainlyBeyond(const ZRSize<int32_t>& offset, int64_t limit)
 {
     const int64_t x = offset.GetX();
     const int64_t y = offset.GetY();
-    const int64_t bound = int64_t(limit) + limit / 1000 + 8;
+    const int64_t bound = limit + limit / 1000 + 8;
     return x * x + y * y > bound * bound;
+}
+
+// The same room the other way: the distance is certainly under the limit.
+bool CertainlyShort(const ZRSize<int32_t>& offset, int64_t limit)
+{
+    const int64_t x = offset.GetX();
+    const int64_t y = offset.GetY();
+    const int64_t bound = limit - limit / 1000 - 8;
+    return bound > 0 && x * x + y * y < bound * bound;
+}
+
+// Offsets and radii under this leave every figure of the distance tests
+// unwrapped, and the distance within CertainlyBeyond's room of the true one.
+constexpr int32_t kPlainExtent = 1 << 18;
+
+bool IsPlain(int32_t value)
+{
+    return value > -kPlainExtent && value < kPlainExtent;
 }
 
 // Whether the pass would neither draw nor change anything for the contact,
@@ -93,6 +111,16 @@ bool QuietWithoutThreat(const ScenContactIndex::Sighting& copy, const ZRPoint<in
         return false;
     const ZRPoint<int32_t> p3(copy.realX, copy.realY);
     const ZRSize<int32_t> offset = p3 - here;
+    // Most contacts are settled by the distance from which the copy is quiet,
+    // without working the distance out; the few near it are tested below.
+    if (copy.quietFrom > 0 && IsPlain(offset.GetX()) && IsPlain(offset.GetY()) && ownRadius >= 0 &&
+        IsPlain(ownRadius) && contactRadius >= 0 && IsPlain(contactRadius)) {
+        const int64_t from = int64_t(copy.quietFrom) + ownRadius + contactRadius;
+        if (CertainlyBeyond(offset, from - 1))
+            return true;
+        if (CertainlyShort(offset, from))
+            return false;
+    }
     const int32_t radii = ownRadius + contactRadius;
     if (CertainlyBeyond(offset, kPlanSchedulingThreatsInTouchDistance + radii) &&
         CertainlyBeyond(offset, std::max(kPlanSchedulingThreatsThreatDistance, range) + radii))
@@ -108,6 +136,40 @@ bool QuietWithoutThreat(const ScenContactIndex::Sighting& copy, const ZRPoint<in
     const CPodFloat clear = CPodFloat(1) - CPodFloat(d) / CPodFloat(range);
     return p1 == p3 && !(clear > copy.confidence + CPodFloat(0.1));
 }
+
+} // namespace
+
+// The tests of QuietWithoutThreat past the unit's distance from the contact:
+// beyond the threat distance, and beyond the sighting range or, for a contact
+// placed where its real unit stands, where the clear share is too small. That
+// share only falls as the distance grows, so the least such distance is found
+// by halving.
+int32_t ScenContactIndex::QuietSightingFrom(const Sighting& copy)
+{
+    constexpr int32_t kBeyondThreat = kPlanSchedulingThreatsThreatDistance + 1;
+    const int32_t range = copy.range;
+    // Whole numbers past 2^19 - 1 wrap in the share's arithmetic.
+    if (range < 0 || range >= (1 << 19) - 1)
+        return 0;
+    if (range == 0)
+        return kBeyondThreat;
+    if (copy.nextX != copy.realX || copy.nextY != copy.realY)
+        return std::max(kBeyondThreat, range + 1);
+    const CPodFloat needed = copy.confidence + CPodFloat(0.1);
+    int32_t low = 0;
+    int32_t high = range + 1;
+    while (low < high) {
+        const int32_t d = low + (high - low) / 2;
+        const CPodFloat clear = CPodFloat(1) - CPodFloat(d) / CPodFloat(range);
+        if (!(clear > needed))
+            high = d;
+        else
+            low = d + 1;
+    }
+    return std::max(kBeyondThreat, low);
+}
+
+namespace {
 
 void RemoveThreatAt(ScenVisibleThreats& threats, ThreatIndex& index, int at)
 {

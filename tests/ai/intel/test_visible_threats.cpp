@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -409,6 +410,62 @@ TEST_F(VisibleThreats, TheContactIndexCopyOfWhatThePassReadsFollowsEveryChange)
             own->GetPlanScheduling()->UpdateVisibleThreats();
         index.Collect(own->GetLocation(), own->GetEffectiveRadius(), own->GetVisibleThreats(), offered);
         ExpectCopyMatchesTheObjects(*side);
+    }
+}
+
+// The distance from which the pass is quiet for a contact of no threat, as the
+// copy gives it, against the pass's tests at each distance: beyond the threat
+// distance, and beyond the range or, placed where its real unit stands, where
+// the clear share is no more than the confidence and the least margin.
+TEST_F(VisibleThreats, TheQuietDistanceOfACopyIsWhereThePassStopsActing)
+{
+    ZRRandom::SetSeed(84);
+    const auto draw = [](int32_t below) { return ZRRandom::DrawInt(below - 1); };
+    const auto quietAt = [](const ScenContactIndex::Sighting& copy, int32_t d) {
+        if (d <= 3000)
+            return false;
+        if (!(copy.range > 0 && d <= copy.range))
+            return true;
+        const CPodFloat clear = CPodFloat(1) - CPodFloat(d) / CPodFloat(copy.range);
+        return copy.nextX == copy.realX && copy.nextY == copy.realY && !(clear > copy.confidence + CPodFloat(0.1));
+    };
+    for (const int32_t range : {0, 1, 2, 2999, 3000, 3001, 3500, 4000, 6000, 9999, 100000, 524286}) {
+        for (int trial = 0; trial < 40; ++trial) {
+            ScenContactIndex::Sighting copy;
+            copy.range = range;
+            copy.realX = copy.nextX = 100;
+            copy.nextY = trial % 3 == 0 ? 7 : 0;
+            // Confidences past 0 and 1 included: a damaged file may hold them.
+            copy.confidence.SetRaw(trial == 0 ? INT32_MAX - 100 : draw(6000) - 1000);
+            const int32_t from = ScenContactIndex::QuietSightingFrom(copy);
+            SCOPED_TRACE(testing::Message() << range << " " << copy.confidence.GetRaw() << " " << from);
+            ASSERT_GT(from, 3000);
+            std::vector<int32_t> distances = {0, 2999, 3000, 3001, from - 1, from, from + 1, range, range + 1};
+            for (int k = 0; k < 30; ++k)
+                distances.push_back(draw(range + 5000));
+            for (const int32_t d : distances)
+                if (d >= 0) {
+                    EXPECT_EQ(d >= from, quietAt(copy, d)) << d;
+                }
+        }
+    }
+}
+
+// Within the extents where the pass's shortcuts apply, the distance it works
+// out is off by well under the room they allow for its rounding (a thousandth
+// and 8), so that a distance certainly beyond a limit by that room is.
+TEST_F(VisibleThreats, TheWorkedOutDistanceStaysWithinTheShortcutsRoom)
+{
+    ZRRandom::SetSeed(85);
+    const auto draw = [](int32_t below) { return ZRRandom::DrawInt(below - 1); };
+    const int32_t plain = (1 << 18) - 1;
+    for (int trial = 0; trial < 200000; ++trial) {
+        const int32_t scale = trial % 4 == 0 ? plain : trial % 4 == 1 ? 20000 : trial % 4 == 2 ? 3000 : 200;
+        const ZRSize<int32_t> offset(draw(2 * scale + 1) - scale, draw(2 * scale + 1) - scale);
+        const int64_t length = offset.GetLength();
+        const double exact = std::sqrt(double(offset.GetX()) * offset.GetX() + double(offset.GetY()) * offset.GetY());
+        ASSERT_GE(double(length), exact - exact / 4000 - 2) << offset.GetX() << " " << offset.GetY();
+        ASSERT_LE(double(length), exact + exact / 4000 + 2) << offset.GetX() << " " << offset.GetY();
     }
 }
 
