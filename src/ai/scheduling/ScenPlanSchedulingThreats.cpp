@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
@@ -101,7 +102,10 @@ bool QuietWithoutThreat(const ScenContactIndex::Sighting& copy, const ZRPoint<in
     const ZRPoint<int32_t> p1(copy.nextX, copy.nextY);
     const int32_t contactRadius = copy.radius;
     const int32_t touch = ownRadius + contactRadius + 50;
-    if ((p1 - here).IsShorterThan(touch) || here.IsWithin(p1, 500))
+    // Both tests of where the contact is placed fail outside the larger box.
+    const ZRSize<int32_t> placed = p1 - here;
+    const int64_t span = std::max(std::abs(int64_t(placed.GetX())), std::abs(int64_t(placed.GetY())));
+    if (span < std::max<int64_t>(touch, 500) && (placed.IsShorterThan(touch) || here.IsWithin(p1, 500)))
         return false;
     if (!copy.onMap)
         return true;
