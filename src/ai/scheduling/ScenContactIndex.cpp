@@ -348,6 +348,12 @@ int64_t ReachBound(int64_t reach)
     return reach + reach / 1000 + 16;
 }
 
+// The pass's checks of where the side places a contact are box-bounded.
+int64_t PlacedCheckHalf(int64_t own, int64_t radius)
+{
+    return std::max<int64_t>(own + radius + kInTouchDistance, kPlacedCheckDistance) + 1;
+}
+
 } // namespace
 
 void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out)
@@ -385,10 +391,7 @@ void ScenContactIndex::CollectPlaced(const ZRPoint<int32_t>& here, int64_t own, 
 {
     const int64_t x = here.GetX();
     const int64_t y = here.GetY();
-    // The pass's checks of where the side places a contact are box-bounded.
-    const auto half = [own](int64_t radius) {
-        return std::max<int64_t>(own + radius + kInTouchDistance, kPlacedCheckDistance) + 1;
-    };
+    const auto half = [own](int64_t radius) { return PlacedCheckHalf(own, radius); };
     ForCellsAround(m_placedCells, here, half(m_maxRadius), [&](int32_t index) {
         const Entry& entry = m_entries[size_t(index)];
         const int64_t dx = int64_t(entry.placedAt.GetX()) - x;
@@ -442,9 +445,20 @@ void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, 
         m_stamp = 1;
     }
 
-    for (int32_t index : m_unfiled)
-        Add(index, out);
     const int64_t own = std::max(0, ownRadius);
+    // An unfiled contact whose real unit is off the map concerns a pass only
+    // where the side places it, as a filed one does.
+    for (int32_t index : m_unfiled) {
+        const Sighting& copy = m_sightings[size_t(index)];
+        if (copy.copied && !copy.onMap) {
+            const int64_t dx = int64_t(copy.nextX) - here.GetX();
+            const int64_t dy = int64_t(copy.nextY) - here.GetY();
+            const int64_t h = PlacedCheckHalf(own, copy.radius);
+            if (dx < -h || dx > h || dy < -h || dy > h)
+                continue;
+        }
+        Add(index, out);
+    }
     CollectReal(here, own, out);
     CollectPlaced(here, own, out);
     if (threats) {
