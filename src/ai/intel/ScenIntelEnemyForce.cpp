@@ -173,8 +173,16 @@ void ScenIntelEnemyForce::SetApparentTaskType(int32_t taskType)
 
 void ScenIntelEnemyForce::SetConfidence(CPodFloat confidence)
 {
-    m_confidence = confidence;
+    StoreConfidence(confidence);
     SetChanged();
+}
+
+void ScenIntelEnemyForce::StoreConfidence(CPodFloat confidence)
+{
+    if (confidence == m_confidence)
+        return;
+    m_confidence = confidence;
+    NotePlacementChange();
 }
 
 void ScenIntelEnemyForce::SetKnownLocation(const ZRPoint<int32_t>& location)

@@ -132,6 +132,9 @@ public:
 private:
     // The side that owns the real unit picks the type the contact is shown as.
     void ChooseUnitType();
+    // Every write of the confidence but a load's: the side's contact index
+    // keeps a copy of it.
+    void StoreConfidence(CPodFloat confidence);
     // n x level truncated, at least 1; 0 when either is 0.
     static int32_t Estimate(int32_t n, CPodFloat level);
 

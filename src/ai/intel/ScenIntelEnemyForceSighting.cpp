@@ -379,24 +379,24 @@ void ScenIntelEnemyForce::UpdateFromRealForce(CPodFloat quality, bool forced)
     const bool refresh = forced || c == CPodFloat() || q == CPodFloat(1) || q - c > CPodFloat(0.05);
     if (refresh) {
         if (c >= CPodFloat(0.8)) {
-            m_confidence = q;
+            StoreConfidence(q);
         } else if (c >= CPodFloat(0.5)) {
-            m_confidence = q;
+            StoreConfidence(q);
             if (q >= CPodFloat(0.8))
                 ChooseUnitType();
         } else if (c >= CPodFloat(0.1)) {
-            m_confidence = q;
+            StoreConfidence(q);
             if (q >= CPodFloat(0.5))
                 ChooseUnitType();
         } else if (q >= CPodFloat(0.1)) {
-            m_confidence = q;
+            StoreConfidence(q);
             ChooseUnitType();
         } else if (GetSightingAge() == 2) {
             ChooseUnitType();
-            m_confidence = q;
+            StoreConfidence(q);
             m_identified = false;
         } else {
-            m_confidence = q;
+            StoreConfidence(q);
         }
         if (m_confidence < CPodFloat(1)) {
             const CPodFloat h = (CPodFloat(1) - m_confidence) / CPodFloat(3);
@@ -499,7 +499,7 @@ void ScenIntelEnemyForce::Age()
             m_identified = false;
             ChooseUnitType();
         }
-        m_confidence = lowered;
+        StoreConfidence(lowered);
     }
     if (GetSightingAge() == 2 || m_confidence <= CPodFloat()) {
         Forget();
@@ -520,7 +520,7 @@ void ScenIntelEnemyForce::Age()
 void ScenIntelEnemyForce::Forget()
 {
     m_identified = false;
-    m_confidence = CPodFloat();
+    StoreConfidence(CPodFloat());
     m_lastSeen = ZRDateTime(0);
     m_holdTime = ZRDuration(0);
     if (m_status != kStatusInactive && m_status != kStatusDestroyed)
@@ -536,7 +536,7 @@ void ScenIntelEnemyForce::RevealFromRealForce()
     ScenRealForce* real = GetRealForce();
     if (!real)
         return;
-    m_confidence = CPodFloat(1);
+    StoreConfidence(CPodFloat(1));
     m_holdTime = ZRDuration(360);
     m_estimationError = CPodFloat();
     m_lastSeen = ScenarioNow();

@@ -162,6 +162,7 @@ void ScenContactIndex::File(int32_t index)
     ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
     entry.real = real;
     Link(real, index);
+    CopySighting(index, contact, real);
     const int32_t range = real ? real->GetStoredVisibilityRange() : -1;
     const int32_t radius = contact ? contact->GetEffectiveRadius() : 0;
     const int32_t reach = range < 0 ? 0 : GetReach(range, radius);
@@ -210,11 +211,32 @@ void ScenContactIndex::Refile(int32_t index)
             m_spots[size_t(index)] = RealSpot{realAt.GetX(), realAt.GetY(), reach, 1};
             m_maxReach = std::max(m_maxReach, reach);
             m_maxRadius = std::max(m_maxRadius, radius);
+            CopySighting(index, contact, real);
             return;
         }
     }
     Unfile(index);
     File(index);
+}
+
+void ScenContactIndex::CopySighting(int32_t index, const ScenIntelEnemyForce* contact, const ScenRealForce* real)
+{
+    Sighting& copy = m_sightings[size_t(index)];
+    copy = Sighting{};
+    if (!contact || !real || m_entries[size_t(index)].shared)
+        return;
+    const ZRPoint<int32_t> realAt = real->GetLocation();
+    const ZRPoint<int32_t> nextAt = contact->GetNextLocation();
+    copy.realX = realAt.GetX();
+    copy.realY = realAt.GetY();
+    copy.nextX = nextAt.GetX();
+    copy.nextY = nextAt.GetY();
+    copy.radius = contact->GetEffectiveRadius();
+    copy.range = real->GetStoredVisibilityRange();
+    copy.confidence = contact->GetConfidence();
+    copy.onMap = real->IsOnMap();
+    copy.copied = true;
+    copy.quietFrom = QuietSightingFrom(copy);
 }
 
 void ScenContactIndex::Rebuild()
@@ -235,12 +257,20 @@ void ScenContactIndex::Rebuild()
     const ScenSide::IntelForceList& contacts = m_side->GetIntelForces();
     m_entries.resize(contacts.size());
     m_spots.assign(contacts.size(), RealSpot{});
+    m_sightings.assign(contacts.size(), Sighting{});
     m_stamps.assign(contacts.size(), 0);
     for (size_t i = 0; i < contacts.size(); ++i) {
         m_entries[i].contact = contacts[i].Get();
         Link(m_entries[i].contact.Get(), int32_t(i));
-        File(int32_t(i));
     }
+    // A contact is never a real unit: more than one position under it means
+    // the contact stands at each of them.
+    for (Entry& entry : m_entries) {
+        const auto it = m_byForce.find(entry.contact.Get());
+        entry.shared = it != m_byForce.end() && it->second.size() > 1;
+    }
+    for (size_t i = 0; i < contacts.size(); ++i)
+        File(int32_t(i));
     m_revision = m_side->GetIntelForcesRevision();
     m_built = true;
 }
@@ -318,6 +348,12 @@ int64_t ReachBound(int64_t reach)
     return reach + reach / 1000 + 16;
 }
 
+// The pass's checks of where the side places a contact are box-bounded.
+int64_t PlacedCheckHalf(int64_t own, int64_t radius)
+{
+    return std::max<int64_t>(own + radius + kInTouchDistance, kPlacedCheckDistance) + 1;
+}
+
 } // namespace
 
 void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out)
@@ -355,10 +391,7 @@ void ScenContactIndex::CollectPlaced(const ZRPoint<int32_t>& here, int64_t own, 
 {
     const int64_t x = here.GetX();
     const int64_t y = here.GetY();
-    // The pass's checks of where the side places a contact are box-bounded.
-    const auto half = [own](int64_t radius) {
-        return std::max<int64_t>(own + radius + kInTouchDistance, kPlacedCheckDistance) + 1;
-    };
+    const auto half = [own](int64_t radius) { return PlacedCheckHalf(own, radius); };
     ForCellsAround(m_placedCells, here, half(m_maxRadius), [&](int32_t index) {
         const Entry& entry = m_entries[size_t(index)];
         const int64_t dx = int64_t(entry.placedAt.GetX()) - x;
@@ -412,9 +445,20 @@ void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, 
         m_stamp = 1;
     }
 
-    for (int32_t index : m_unfiled)
-        Add(index, out);
     const int64_t own = std::max(0, ownRadius);
+    // An unfiled contact whose real unit is off the map concerns a pass only
+    // where the side places it, as a filed one does.
+    for (int32_t index : m_unfiled) {
+        const Sighting& copy = m_sightings[size_t(index)];
+        if (copy.copied && !copy.onMap) {
+            const int64_t dx = int64_t(copy.nextX) - here.GetX();
+            const int64_t dy = int64_t(copy.nextY) - here.GetY();
+            const int64_t h = PlacedCheckHalf(own, copy.radius);
+            if (dx < -h || dx > h || dy < -h || dy > h)
+                continue;
+        }
+        Add(index, out);
+    }
     CollectReal(here, own, out);
     CollectPlaced(here, own, out);
     if (threats) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodPointers.h"
 #include "scenario/units/ScenBaseForce.h"
@@ -56,6 +57,36 @@ public:
     // as last filed, so that a pass can read them a few contacts later.
     void Prefetch(int32_t index) const;
 
+    // What a sighting pass reads of a contact and of its real unit, copied
+    // side by side so that the pass can settle most of its candidates without
+    // reading either object. Filled afresh at every filing, so it holds what
+    // the objects hold as of the last Collect: every write of a real unit's
+    // location, status or sighting range and of a contact's real unit, next
+    // location, extent or confidence notices the force.
+    struct Sighting {
+        int32_t realX = 0;
+        int32_t realY = 0;
+        int32_t nextX = 0;
+        int32_t nextY = 0;
+        int32_t radius = 0;  // the contact's effective radius
+        int32_t range = -1;  // the real unit's stored sighting range
+        CPodFloat confidence;
+        // False when there is no contact or real unit, or the contact stands
+        // at more than one position of the list (a pass's change to it at one
+        // would leave the copy at the other behind): read the objects.
+        bool copied = false;
+        bool onMap = false;  // the real unit's
+        // QuietSightingFrom of the rest, worked out with them.
+        int32_t quietFrom = 0;
+    };
+    // The least distance, edge to edge, from which a pass of a unit that holds
+    // no threat of the contact neither draws nor changes anything for it by the
+    // copy's figures, when the contact is on the map and far from where the side
+    // places it; 0 when the copy does not tell. Beside the pass's own tests.
+    static int32_t QuietSightingFrom(const Sighting& copy);
+    // For a position Collect offered, until the next change of a force.
+    const Sighting& GetSighting(int32_t index) const { return m_sightings[size_t(index)]; }
+
 private:
     struct Entry {
         CPtr<ScenIntelEnemyForce> contact;
@@ -72,6 +103,7 @@ private:
         bool known = false;
         bool filed = false;  // false: visited always
         bool dirty = false;
+        bool shared = false;  // the contact stands at another position too
     };
     // The real units' places and reaches by position, apart from the entries,
     // so that the pass's scan reads a few bytes per contact.
@@ -102,6 +134,7 @@ private:
     void File(int32_t index);
     void Unfile(int32_t index);
     void Refile(int32_t index);
+    void CopySighting(int32_t index, const ScenIntelEnemyForce* contact, const ScenRealForce* real);
     void Link(const ScenBaseForce* force, int32_t index);
     void Unlink(const ScenBaseForce* force, int32_t index);
     void Add(int32_t index, std::vector<int32_t>& out);
@@ -113,6 +146,7 @@ private:
     ScenSide* m_side;
     std::vector<Entry> m_entries;
     std::vector<RealSpot> m_spots;
+    std::vector<Sighting> m_sightings;
     std::vector<uint32_t> m_stamps;
     uint32_t m_revision = 0;
     bool m_built = false;

@@ -174,13 +174,17 @@ void ScenBaseForce::SetEstab(EstabForce* estab)
 
 void ScenBaseForce::SetStatus(int32_t status)
 {
-    if (status != m_status)
+    const bool changed = status != m_status;
+    if (changed)
         NoteBreakingChange();
     m_status = status;
     NoteRatioFiguresChange();
     if (ScenarioDocument::CurrentIsEditor())
         Notify(kNotifyUnitStatusSet, this);
     SetChanged();
+    // The sighting passes keep whether a real unit is on the map.
+    if (changed)
+        NotePlacementChange();
 }
 
 void ScenBaseForce::SetFate(int32_t fate)

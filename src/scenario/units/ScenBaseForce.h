@@ -66,8 +66,9 @@ enum ScenUnitNotification : int {
 
 class ScenBaseForce;
 
-// Told of every change of a force's location, extent, sight range or real
-// unit, so that spatial indices of forces keep up without scanning them. Called
+// Told of every change of a force's location, extent, sight range, status,
+// confidence or real unit, so that spatial indices of forces keep up without
+// scanning them. Called
 // on the thread that makes the change; the force must not be read there.
 class ForcePlacementObserver {
 public:

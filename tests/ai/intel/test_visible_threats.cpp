@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -337,6 +338,137 @@ TEST_F(VisibleThreats, AUnitAtTheFarEndOfTheRangeIsNotInReach)
 }
 
 // The nearest known enemy as the plain walk of the side's list finds it.
+// The figures the sighting pass reads, as the index copies them, compared with
+// the objects: every field of the copy, for every position of the list.
+void ExpectCopyMatchesTheObjects(ScenSide& side)
+{
+    const ScenSide::IntelForceList& list = side.GetIntelForces();
+    for (size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ScenContactIndex::Sighting& copy = side.GetContactIndex().GetSighting(int32_t(i));
+        const ScenIntelEnemyForce* contact = list[i].Get();
+        const ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
+        ASSERT_EQ(copy.copied, real != nullptr);
+        if (!real)
+            continue;
+        EXPECT_EQ(P(copy.realX, copy.realY), real->GetLocation());
+        EXPECT_EQ(P(copy.nextX, copy.nextY), contact->GetNextLocation());
+        EXPECT_EQ(copy.radius, contact->GetEffectiveRadius());
+        EXPECT_EQ(copy.range, real->GetStoredVisibilityRange());
+        EXPECT_EQ(copy.confidence, contact->GetConfidence());
+        EXPECT_EQ(copy.onMap, real->IsOnMap());
+    }
+}
+
+// Random changes to the contacts and their real units, of what the copy holds
+// and of what it does not, sightings, ageing, forgetting and the unit's own
+// passes among them: after each round the copy holds what the objects hold.
+TEST_F(VisibleThreats, TheContactIndexCopyOfWhatThePassReadsFollowsEveryChange)
+{
+    ZRRandom::SetSeed(83);
+    const auto draw = [](int32_t below) { return ZRRandom::DrawInt(below - 1); };
+    const auto near = [&] { return P(6000 + draw(8000), 6000 + draw(8000)); };
+    std::vector<ScenIntelEnemyForce*> contacts;
+    for (int i = 0; i < 60; ++i) {
+        contacts.push_back(Enemy(near(), 20 + draw(300)));
+        contacts.back()->GetRealForce()->SetVisibilityRange(i % 5 == 0 ? -1 : draw(6000));
+        contacts.back()->SetConfidence(CPodFloat(draw(100) / 100.0));
+    }
+    ScenContactIndex& index = side->GetContactIndex();
+    std::vector<int32_t> offered;
+    for (int round = 0; round < 80; ++round) {
+        SCOPED_TRACE(round);
+        for (int k = 0; k < 8; ++k) {
+            ScenIntelEnemyForce* contact = contacts[size_t(draw(int32_t(contacts.size())))];
+            ScenRealForce* real = contact->GetRealForce();
+            switch (draw(14)) {
+            case 0: real->SetLocation(near()); break;
+            case 1: contact->SetLocation(near()); break;
+            case 2: Shape(*contact, 20 + draw(600)); break;
+            case 3: real->SetVisibilityRange(draw(3) ? draw(6000) : -1); break;
+            case 4: real->GetVisibilityRange(); break;  // works out a range not stored
+            case 5: real->SetStatus(draw(3) == 0 ? ScenBaseForce::kStatusDestroyed : ScenBaseForce::kStatusOnMap); break;
+            case 6: real->SetStatus(ScenBaseForce::kStatusReinforcement); break;
+            case 7: contact->SetConfidence(CPodFloat(draw(100) / 100.0)); break;
+            case 8: contact->UpdateFromRealForce(CPodFloat(draw(100) / 100.0), draw(2) == 0); break;
+            case 9: contact->Age(); break;
+            case 10: contact->Forget(); break;
+            case 11: contact->SetRealForce(contacts[size_t(draw(int32_t(contacts.size())))]->GetRealForce()); break;
+            case 12: Shape(*real, 20 + draw(600)); break;
+            default:
+                // Nothing the copy holds.
+                real->SetMorale(CPodFloat(draw(100) / 100.0));
+                contact->SetLastSeenTime(now - ZRDuration(draw(200)));
+                contact->SetHoldTime(ZRDuration(draw(240)));
+                break;
+            }
+        }
+        if (round % 20 == 19)
+            contacts.push_back(Enemy(near()));
+        own->SetLocation(near());
+        if (round % 3 == 0)
+            own->GetPlanScheduling()->UpdateVisibleThreats();
+        index.Collect(own->GetLocation(), own->GetEffectiveRadius(), own->GetVisibleThreats(), offered);
+        ExpectCopyMatchesTheObjects(*side);
+    }
+}
+
+// The distance from which the pass is quiet for a contact of no threat, as the
+// copy gives it, against the pass's tests at each distance: beyond the threat
+// distance, and beyond the range or, placed where its real unit stands, where
+// the clear share is no more than the confidence and the least margin.
+TEST_F(VisibleThreats, TheQuietDistanceOfACopyIsWhereThePassStopsActing)
+{
+    ZRRandom::SetSeed(84);
+    const auto draw = [](int32_t below) { return ZRRandom::DrawInt(below - 1); };
+    const auto quietAt = [](const ScenContactIndex::Sighting& copy, int32_t d) {
+        if (d <= 3000)
+            return false;
+        if (!(copy.range > 0 && d <= copy.range))
+            return true;
+        const CPodFloat clear = CPodFloat(1) - CPodFloat(d) / CPodFloat(copy.range);
+        return copy.nextX == copy.realX && copy.nextY == copy.realY && !(clear > copy.confidence + CPodFloat(0.1));
+    };
+    for (const int32_t range : {0, 1, 2, 2999, 3000, 3001, 3500, 4000, 6000, 9999, 100000, 524286}) {
+        for (int trial = 0; trial < 40; ++trial) {
+            ScenContactIndex::Sighting copy;
+            copy.range = range;
+            copy.realX = copy.nextX = 100;
+            copy.nextY = trial % 3 == 0 ? 7 : 0;
+            // Confidences past 0 and 1 included: a damaged file may hold them.
+            copy.confidence.SetRaw(trial == 0 ? INT32_MAX - 100 : draw(6000) - 1000);
+            const int32_t from = ScenContactIndex::QuietSightingFrom(copy);
+            SCOPED_TRACE(testing::Message() << range << " " << copy.confidence.GetRaw() << " " << from);
+            ASSERT_GT(from, 3000);
+            std::vector<int32_t> distances = {0, 2999, 3000, 3001, from - 1, from, from + 1, range, range + 1};
+            for (int k = 0; k < 30; ++k)
+                distances.push_back(draw(range + 5000));
+            for (const int32_t d : distances)
+                if (d >= 0) {
+                    EXPECT_EQ(d >= from, quietAt(copy, d)) << d;
+                }
+        }
+    }
+}
+
+// Within the extents where the pass's shortcuts apply, the distance it works
+// out is off by well under the room they allow for its rounding (a thousandth
+// and 8), so that a distance certainly beyond a limit by that room is.
+TEST_F(VisibleThreats, TheWorkedOutDistanceStaysWithinTheShortcutsRoom)
+{
+    ZRRandom::SetSeed(85);
+    const auto draw = [](int32_t below) { return ZRRandom::DrawInt(below - 1); };
+    const int32_t plain = (1 << 18) - 1;
+    for (int trial = 0; trial < 200000; ++trial) {
+        const int32_t scale = trial % 4 == 0 ? plain : trial % 4 == 1 ? 20000 : trial % 4 == 2 ? 3000 : 200;
+        const ZRSize<int32_t> offset(draw(2 * scale + 1) - scale, draw(2 * scale + 1) - scale);
+        const int64_t length = offset.GetLength();
+        const double exact = std::sqrt(double(offset.GetX()) * offset.GetX() + double(offset.GetY()) * offset.GetY());
+        ASSERT_GE(double(length), exact - exact / 4000 - 2) << offset.GetX() << " " << offset.GetY();
+        ASSERT_LE(double(length), exact + exact / 4000 + 2) << offset.GetX() << " " << offset.GetY();
+    }
+}
+
 int32_t NearestByWalk(const ScenSide& side, const P& point, int32_t range)
 {
     int32_t result = range;
