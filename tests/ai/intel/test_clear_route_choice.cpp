@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenRoute.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodDatabase.h"
+#include "map/MapRouteFields.h"
+#include "map/MapTerrainTable.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenSiteCandidates.h"
@@ -127,6 +130,43 @@ TEST_F(ClearRouteChoice, EnemyPresenceAlongARoute)
     EXPECT_EQ(route.FindFirstEnemyPresenceIndex(side, 0, P(1000, 150), 100), -1);
     EXPECT_EQ(route.FindFirstEnemyPresenceIndex(side, 0, P(150, 150), 100), 3);
     EXPECT_EQ(route.FindFirstEnemyPresenceIndex(nullptr, 0, P::Null(), 0), -1);
+}
+
+TEST_F(ClearRouteChoice, RoutesAfterTheFirstAreTheSearchsOwnAndTheRouteSetIsLeftAsFound)
+{
+    // Enemy strength everywhere but in the row of cells east of the force:
+    // most candidates are refused, so later ones are tried with the shared
+    // sweep, and the route of the one taken must be the one a search of its
+    // own gives.
+    ScenSideIntel* intel = side->GetIntel();
+    const GridLoc own(here);
+    for (int32_t row = 0; row < intel->GetHeight(); ++row)
+        for (int32_t column = 0; column < intel->GetWidth(); ++column)
+            if (row != own.GetRow() || column < own.GetColumn())
+                intel->AddValueAt(ScenSideIntel::kEnemyStrength, GridLoc(column, row), 5);
+    MapTerrainTable* table = builder.Root().GetTerrainTable();
+    ASSERT_NE(table, nullptr);
+    MapRouteFields outer;
+    for (MapRouteFields* given : {static_cast<MapRouteFields*>(nullptr), &outer}) {
+        SCOPED_TRACE(given ? "a set given further out" : "no set given");
+        table->SetRouteFields(given);
+        MoveLocationRequest request = Request(1500, true);
+        request.minimumDistance = 400;
+        FPRouteOutput route;
+        const P chosen = intel->ChooseLocationWithClearRoute(task, request, false, &route);
+        EXPECT_EQ(table->GetRouteFields(), given);
+        table->SetRouteFields(nullptr);
+        ASSERT_FALSE(chosen.IsNull());
+        EXPECT_EQ(GridLoc(chosen).GetRow(), own.GetRow());
+        FPRouteOutput fresh;
+        RouteThroughWaypoints search;
+        search.group = task->GetForceGroup();
+        search.output = &fresh;
+        search.start = here;
+        search.waypoints = {chosen};
+        ASSERT_TRUE(ComputeRouteThroughWaypoints(search));
+        EXPECT_EQ(route.GetPoints(), fresh.GetPoints());
+    }
 }
 
 TEST_F(ClearRouteChoice, NoCandidatesNoPoint)
