@@ -223,6 +223,7 @@ void BM_WholeTwoDays(benchmark::State& state)
     double slowest = 0;
     uint32_t slowestMinute = 0;
     int overBudget = 0;
+    uint64_t digest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<scentest::OpenedGame> game = Demo().Open();
@@ -245,10 +246,14 @@ void BM_WholeTwoDays(benchmark::State& state)
                 break;
         }
         state.PauseTiming();
+        digest = scentest::ComputeStateDigest(game->Root()).hash;
         game.reset();
         state.ResumeTiming();
     }
     state.counters["game_minutes_per_s"] = benchmark::Counter(double(played), benchmark::Counter::kIsRate);
+    // The end state's hash, so that work on the slow minutes can show it
+    // changed no result of the second day either.
+    state.counters["digest_bits"] = DigestBits(digest);
     state.counters["slowest_minute_ms"] = slowest * 1000;
     state.counters["slowest_minute_at"] = slowestMinute;
     // How far the run is from the goal of no minute over the budget, which the
