@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "ai/intel/FPRouteOutput.h"
@@ -134,30 +136,36 @@ TEST_F(ClearRouteChoice, EnemyPresenceAlongARoute)
 
 TEST_F(ClearRouteChoice, RoutesAfterTheFirstAreTheSearchsOwnAndTheRouteSetIsLeftAsFound)
 {
-    // Enemy strength everywhere but in the row of cells east of the force:
-    // most candidates are refused, so later ones are tried with the shared
-    // sweep, and the route of the one taken must be the one a search of its
-    // own gives.
+    // Enemy strength in random cells around the force (which the sweep does
+    // not read), with random reaches: many candidates are refused, so later
+    // ones are tried with the shared sweep, and the route of the one taken
+    // must be the one a search of its own gives.
     ScenSideIntel* intel = side->GetIntel();
     const GridLoc own(here);
-    for (int32_t row = 0; row < intel->GetHeight(); ++row)
-        for (int32_t column = 0; column < intel->GetWidth(); ++column)
-            if (row != own.GetRow() || column < own.GetColumn())
-                intel->AddValueAt(ScenSideIntel::kEnemyStrength, GridLoc(column, row), 5);
     MapTerrainTable* table = builder.Root().GetTerrainTable();
     ASSERT_NE(table, nullptr);
     MapRouteFields outer;
-    for (MapRouteFields* given : {static_cast<MapRouteFields*>(nullptr), &outer}) {
-        SCOPED_TRACE(given ? "a set given further out" : "no set given");
+    std::mt19937 draw(5);
+    int taken = 0;
+    for (int round = 0; round < 24; ++round) {
+        intel->Clear();
+        intel->SetSize(67, 67);
+        for (int32_t row = own.GetRow() - 8; row <= own.GetRow() + 8; ++row)
+            for (int32_t column = own.GetColumn() - 8; column <= own.GetColumn() + 8; ++column)
+                if ((row != own.GetRow() || column != own.GetColumn()) && draw() % 3 != 0)
+                    intel->AddValueAt(ScenSideIntel::kEnemyStrength, GridLoc(column, row), 5);
+        MapRouteFields* given = round % 4 == 3 ? &outer : nullptr;
+        SCOPED_TRACE("round " + std::to_string(round) + (given ? ", a set given further out" : ""));
         table->SetRouteFields(given);
-        MoveLocationRequest request = Request(1500, true);
-        request.minimumDistance = 400;
+        MoveLocationRequest request = Request(int32_t(600 + draw() % 1400), true);
+        request.minimumDistance = int32_t(draw() % 500);
         FPRouteOutput route;
         const P chosen = intel->ChooseLocationWithClearRoute(task, request, false, &route);
         EXPECT_EQ(table->GetRouteFields(), given);
         table->SetRouteFields(nullptr);
-        ASSERT_FALSE(chosen.IsNull());
-        EXPECT_EQ(GridLoc(chosen).GetRow(), own.GetRow());
+        if (chosen.IsNull() || chosen == here)
+            continue;
+        ++taken;
         FPRouteOutput fresh;
         RouteThroughWaypoints search;
         search.group = task->GetForceGroup();
@@ -167,6 +175,7 @@ TEST_F(ClearRouteChoice, RoutesAfterTheFirstAreTheSearchsOwnAndTheRouteSetIsLeft
         ASSERT_TRUE(ComputeRouteThroughWaypoints(search));
         EXPECT_EQ(route.GetPoints(), fresh.GetPoints());
     }
+    EXPECT_GT(taken, 6);
 }
 
 TEST_F(ClearRouteChoice, NoCandidatesNoPoint)
