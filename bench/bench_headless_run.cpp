@@ -207,8 +207,12 @@ void BM_LevelOverTwoDays(benchmark::State& state)
 }
 BENCHMARK(BM_LevelOverTwoDays)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// The whole two days, each minute timed: the rate over all of them and the
-// slowest (the evenings' sunset and supply rounds included).
+// The longest a minute of the two-day run may take.
+constexpr double kMinuteBudgetSeconds = 0.25;
+
+// The whole two days, each minute timed: the rate over all of them, the
+// slowest (the evenings' sunset and supply rounds included) and how many
+// minutes took longer than the budget.
 void BM_WholeTwoDays(benchmark::State& state)
 {
     if (!Demo().IsReady()) {
@@ -218,6 +222,8 @@ void BM_WholeTwoDays(benchmark::State& state)
     int played = 0;
     double slowest = 0;
     uint32_t slowestMinute = 0;
+    int overBudget = 0;
+    uint64_t digest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<scentest::OpenedGame> game = Demo().Open();
@@ -229,6 +235,8 @@ void BM_WholeTwoDays(benchmark::State& state)
             const auto before = std::chrono::steady_clock::now();
             const bool running = driver.RunMinute();
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+            if (seconds > kMinuteBudgetSeconds)
+                ++overBudget;
             if (seconds > slowest) {
                 slowest = seconds;
                 slowestMinute = (game->Root().GetCurrentTime() - start).GetMinutes();
@@ -238,12 +246,19 @@ void BM_WholeTwoDays(benchmark::State& state)
                 break;
         }
         state.PauseTiming();
+        digest = scentest::ComputeStateDigest(game->Root()).hash;
         game.reset();
         state.ResumeTiming();
     }
     state.counters["game_minutes_per_s"] = benchmark::Counter(double(played), benchmark::Counter::kIsRate);
+    // The end state's hash, so that work on the slow minutes can show it
+    // changed no result of the second day either.
+    state.counters["digest_bits"] = DigestBits(digest);
     state.counters["slowest_minute_ms"] = slowest * 1000;
     state.counters["slowest_minute_at"] = slowestMinute;
+    // How far the run is from the goal of no minute over the budget, which the
+    // slowest minute alone does not show.
+    state.counters["minutes_over_250ms"] = overBudget;
 }
 BENCHMARK(BM_WholeTwoDays)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

@@ -209,6 +209,7 @@ public:
     // one is given (see MapRouteFields for what the caller guarantees);
     // null ends that.
     void SetRouteFields(MapRouteFields* fields) { m_routeFields = fields; }
+    MapRouteFields* GetRouteFields() const { return m_routeFields; }
     bool PrepareRouteSearch(const MapRouteRequest& request, MapRouteResult& output);
     bool FindRouteOfKind(int kind, const MapRouteRequest& request, MapRouteResult& output);
     bool FindQuickestRoute(const MapRouteRequest& request, MapRouteResult& output);

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenRoute.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodDatabase.h"
+#include "map/MapRouteFields.h"
+#include "map/MapTerrainTable.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenSiteCandidates.h"
@@ -127,6 +132,50 @@ TEST_F(ClearRouteChoice, EnemyPresenceAlongARoute)
     EXPECT_EQ(route.FindFirstEnemyPresenceIndex(side, 0, P(1000, 150), 100), -1);
     EXPECT_EQ(route.FindFirstEnemyPresenceIndex(side, 0, P(150, 150), 100), 3);
     EXPECT_EQ(route.FindFirstEnemyPresenceIndex(nullptr, 0, P::Null(), 0), -1);
+}
+
+TEST_F(ClearRouteChoice, RoutesAfterTheFirstAreTheSearchsOwnAndTheRouteSetIsLeftAsFound)
+{
+    // Enemy strength in random cells around the force (which the sweep does
+    // not read), with random reaches: many candidates are refused, so later
+    // ones are tried with the shared sweep, and the route of the one taken
+    // must be the one a search of its own gives.
+    ScenSideIntel* intel = side->GetIntel();
+    const GridLoc own(here);
+    MapTerrainTable* table = builder.Root().GetTerrainTable();
+    ASSERT_NE(table, nullptr);
+    MapRouteFields outer;
+    std::mt19937 draw(5);
+    int taken = 0;
+    for (int round = 0; round < 24; ++round) {
+        intel->Clear();
+        intel->SetSize(67, 67);
+        for (int32_t row = own.GetRow() - 8; row <= own.GetRow() + 8; ++row)
+            for (int32_t column = own.GetColumn() - 8; column <= own.GetColumn() + 8; ++column)
+                if ((row != own.GetRow() || column != own.GetColumn()) && draw() % 3 != 0)
+                    intel->AddValueAt(ScenSideIntel::kEnemyStrength, GridLoc(column, row), 5);
+        MapRouteFields* given = round % 4 == 3 ? &outer : nullptr;
+        SCOPED_TRACE("round " + std::to_string(round) + (given ? ", a set given further out" : ""));
+        table->SetRouteFields(given);
+        MoveLocationRequest request = Request(int32_t(600 + draw() % 1400), true);
+        request.minimumDistance = int32_t(draw() % 500);
+        FPRouteOutput route;
+        const P chosen = intel->ChooseLocationWithClearRoute(task, request, false, &route);
+        EXPECT_EQ(table->GetRouteFields(), given);
+        table->SetRouteFields(nullptr);
+        if (chosen.IsNull() || chosen == here)
+            continue;
+        ++taken;
+        FPRouteOutput fresh;
+        RouteThroughWaypoints search;
+        search.group = task->GetForceGroup();
+        search.output = &fresh;
+        search.start = here;
+        search.waypoints = {chosen};
+        ASSERT_TRUE(ComputeRouteThroughWaypoints(search));
+        EXPECT_EQ(route.GetPoints(), fresh.GetPoints());
+    }
+    EXPECT_GT(taken, 6);
 }
 
 TEST_F(ClearRouteChoice, NoCandidatesNoPoint)
