@@ -37,6 +37,23 @@ std::string ReadText(const fs::path& path)
     return text.str();
 }
 
+// The program's environment: this one's without a display or the program's
+// own settings, with its settings folder and the given run setting.
+std::vector<std::string> ProgramEnvironment(const fs::path& configFolder, const std::string& setting)
+{
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+            entry.rfind("HALBERD_TEST_RUN=", 0) != 0 && entry.rfind("HALBERD_DEMO=", 0) != 0 &&
+            entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
+            environment.push_back(entry);
+    }
+    environment.push_back("XDG_CONFIG_HOME=" + configFolder.string());
+    environment.push_back(setting);
+    return environment;
+}
+
 struct RunTimes {
     double startWindow = 0; // s from the spawn
     double gameWindow = 0;  // s from NEW
@@ -51,16 +68,9 @@ RunTimes RunProgram(int minutes)
     fs::create_directories(folder / "config");
     const fs::path log = folder / "run.log";
     fs::remove(log);
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            entry.rfind("HALBERD_TEST_RUN=", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
-            environment.push_back(entry);
-    }
-    environment.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
-    environment.push_back("HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=" + std::to_string(minutes) +
-                          ";speed=4;seed=5;log=" + log.string());
+    std::vector<std::string> environment =
+        ProgramEnvironment(folder / "config", "HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=" +
+                                                  std::to_string(minutes) + ";speed=4;seed=5;log=" + log.string());
     std::vector<char*> envp;
     for (std::string& e : environment)
         envp.push_back(e.data());
@@ -145,16 +155,7 @@ DemoRun RunDemo(const std::string& demoSettings)
     const fs::path folder = fs::temp_directory_path() / ("halberd-bench-demo-" + std::to_string(::getpid()));
     fs::create_directories(folder / "config");
     const fs::path output = folder / "demo.out";
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            entry.rfind("HALBERD_TEST_RUN=", 0) != 0 && entry.rfind("HALBERD_DEMO=", 0) != 0 &&
-            entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
-            environment.push_back(entry);
-    }
-    environment.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
-    environment.push_back("HALBERD_DEMO=" + demoSettings);
+    std::vector<std::string> environment = ProgramEnvironment(folder / "config", "HALBERD_DEMO=" + demoSettings);
     std::vector<char*> envp;
     for (std::string& e : environment)
         envp.push_back(e.data());

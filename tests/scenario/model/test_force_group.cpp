@@ -208,9 +208,9 @@ TEST_F(ForceGroupTest, TheChildrenThatMayFireOnCallFollowEveryChange)
 }
 
 // A copy refreshed from its source again and again must be what CopyTo makes
-// of the same history, whatever changed between: the tree, the member
-// status, each node's unit reference, the values' date, the change count and
-// the children that may fire on call. Among the changes are some that leave
+// of the same history, whatever changed between, and keep its nodes while the
+// tree holds: the tree, the member status, each node's unit reference, the
+// values' date, the change count and the children that may fire on call. Among the changes are some that leave
 // the tree as it is (a member status, a unit's type, nothing at all).
 TEST_F(ForceGroupTest, ACopyRefreshedFromItsSourceIsTheCopyMadeAfresh)
 {
@@ -272,6 +272,10 @@ TEST_F(ForceGroupTest, ACopyRefreshedFromItsSourceIsTheCopyMadeAfresh)
             // read between refreshes, so that its memo is kept
             onCall(refreshed);
             break;
+        case 7:
+            if (rng() % 4 == 0)
+                source.Clear();
+            break;
         default:
             break;
         }
@@ -279,7 +283,9 @@ TEST_F(ForceGroupTest, ACopyRefreshedFromItsSourceIsTheCopyMadeAfresh)
         const ZRDateTime worked(1000 + step);
         refreshed.GetValuesCache()->date = worked;
         remade.GetValuesCache()->date = worked;
-        (refreshed.IsSameTree(source) ? kept : rebuilt) += 1;
+        const ScenForceNode* firstChild = refreshed.GetChildren().empty() ? nullptr : *refreshed.GetChildren().begin();
+        const bool same = refreshed.IsSameTree(source) && refreshed.HasRootForce() == source.HasRootForce();
+        (same ? kept : rebuilt) += 1;
         source.CopyToReusingNodes(refreshed);
         source.CopyTo(remade);
         SCOPED_TRACE(step);
@@ -291,6 +297,10 @@ TEST_F(ForceGroupTest, ACopyRefreshedFromItsSourceIsTheCopyMadeAfresh)
         ASSERT_EQ(refreshed.GetValuesCache()->date, remade.GetValuesCache()->date);
         ASSERT_EQ(refreshed.GetChangeCounter(), remade.GetChangeCounter());
         ASSERT_EQ(onCall(refreshed), onCall(remade));
+        // a tree that held keeps its nodes: nothing was made or freed
+        if (same && firstChild) {
+            ASSERT_EQ(*refreshed.GetChildren().begin(), firstChild);
+        }
     }
     EXPECT_GT(kept, 200u);
     EXPECT_GT(rebuilt, 100u);
@@ -727,71 +737,3 @@ TEST_F(ForceGroupTest, AnAddingScopeBuildsTheSameTreeAsSingleAdds)
     }
 }
 
-// A copy that keeps its nodes while the tree holds must end as a fresh copy
-// would, whatever changed in the source since the last copy (or nothing did).
-TEST_F(ForceGroupTest, ACopyReusingItsNodesEndsAsAFreshCopy)
-{
-    std::mt19937 rng(217);
-    std::vector<ScenRealForce*> units(byName.size());
-    std::transform(byName.begin(), byName.end(), units.begin(), [](const auto& named) { return named.second; });
-    ScenForceGroup source;
-    source.SetRootForceWithMatchingSubordinates(U("D"));
-    ScenForceGroup kept;
-    ScenForceGroup fresh;
-    size_t reused = 0;
-    size_t rebuilt = 0;
-    for (int step = 0; step < 400; ++step) {
-        ScenRealForce* unit = units[rng() % units.size()];
-        ScenForceGroup single;
-        single.SetRootForce(unit);
-        switch (rng() % 8) {
-        case 0:
-            source.AddGroup(single);
-            break;
-        case 1:
-            source.RemoveForce(unit);
-            break;
-        case 2:
-            source.SetRootForceWithMatchingSubordinates(units[rng() % 3]);
-            break;
-        case 3:
-            source.SetMemberStatus(int(rng() % 5));
-            break;
-        case 4:
-            if (rng() % 4 == 0)
-                source.Clear();
-            break;
-        case 5:
-            // the copy's own values, worked out since the last copy
-            kept.CreateValuesCache()->date = ZRDateTime(1000 + step);
-            break;
-        default:
-            break; // nothing changed
-        }
-        const ScenForceNode* firstChild = kept.GetChildren().empty() ? nullptr : *kept.GetChildren().begin();
-        const bool same = kept.IsSameTree(source) && kept.HasRootForce() == source.HasRootForce();
-        source.CopyToReusingNodes(kept);
-        fresh.Clear();
-        source.CopyTo(fresh);
-        SCOPED_TRACE(step);
-        ExpectInvariants(kept);
-        EXPECT_EQ(Describe(kept), Describe(source));
-        EXPECT_TRUE(kept.IsSameTree(fresh));
-        EXPECT_EQ(kept.GetMemberStatus(), fresh.GetMemberStatus());
-        EXPECT_TRUE(!kept.GetValuesCache() || kept.GetValuesCache()->date == ZRDateTime(0));
-        std::vector<const ScenForceNode*> keptNodes, sourceNodes;
-        CollectNodes(kept, keptNodes);
-        CollectNodes(source, sourceNodes);
-        ASSERT_EQ(keptNodes.size(), sourceNodes.size());
-        for (size_t i = 0; i < keptNodes.size(); ++i)
-            EXPECT_TRUE(keptNodes[i]->GetForceRef() == sourceNodes[i]->GetForceRef());
-        if (same && firstChild) {
-            EXPECT_EQ(*kept.GetChildren().begin(), firstChild);
-            ++reused;
-        } else {
-            ++rebuilt;
-        }
-    }
-    EXPECT_GT(reused, 50u);
-    EXPECT_GT(rebuilt, 50u);
-}

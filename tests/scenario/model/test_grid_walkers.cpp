@@ -71,6 +71,40 @@ TEST(FloodQueue, LeastCostFirstAndEqualCostsInTheHeapsOwnOrder)
     EXPECT_EQ(owners, (std::vector<int>{2, 1, 2, 1, 0, 0, 0}));
 }
 
+// A textbook binary heap of swaps on cost, the reference the flood's queue
+// and the flood itself are held to.
+template <typename Entry>
+void TextbookPush(std::vector<Entry>& heap, const Entry& entry)
+{
+    heap.push_back(entry);
+    for (size_t child = heap.size() - 1; child > 0;) {
+        const size_t parent = (child - 1) / 2;
+        if (!(heap[parent].cost > heap[child].cost))
+            break;
+        std::swap(heap[parent], heap[child]);
+        child = parent;
+    }
+}
+
+template <typename Entry>
+void TextbookPop(std::vector<Entry>& heap)
+{
+    heap.front() = heap.back();
+    heap.pop_back();
+    for (size_t parent = 0;;) {
+        const size_t left = 2 * parent + 1;
+        if (left >= heap.size())
+            break;
+        size_t least = left;
+        if (left + 1 < heap.size() && heap[left].cost > heap[left + 1].cost)
+            least = left + 1;
+        if (!(heap[parent].cost > heap[least].cost))
+            break;
+        std::swap(heap[parent], heap[least]);
+        parent = least;
+    }
+}
+
 // Long runs of pushes and pops over few costs, against a textbook heap of
 // swaps: the same entry on top after every step.
 TEST(FloodQueue, PopsAsTheTextbookHeapThroughRandomPushesAndPops)
@@ -84,34 +118,15 @@ TEST(FloodQueue, PopsAsTheTextbookHeapThroughRandomPushesAndPops)
             if (heap.empty() || random() % 5 < 3) {
                 const FloodEntry entry(uint8_t(step % 4), int32_t(random() % uint32_t(costs)) * 7 - 10, step);
                 queue.Push(entry);
-                heap.push_back(entry);
-                for (size_t child = heap.size() - 1; child > 0;) {
-                    const size_t parent = (child - 1) / 2;
-                    if (!(heap[parent].cost > heap[child].cost))
-                        break;
-                    std::swap(heap[parent], heap[child]);
-                    child = parent;
-                }
+                TextbookPush(heap, entry);
             } else {
                 queue.Pop();
-                heap.front() = heap.back();
-                heap.pop_back();
-                for (size_t parent = 0;;) {
-                    const size_t left = 2 * parent + 1;
-                    if (left >= heap.size())
-                        break;
-                    size_t least = left;
-                    if (left + 1 < heap.size() && heap[left].cost > heap[left + 1].cost)
-                        least = left + 1;
-                    if (!(heap[parent].cost > heap[least].cost))
-                        break;
-                    std::swap(heap[parent], heap[least]);
-                    parent = least;
-                }
+                TextbookPop(heap);
             }
             ASSERT_EQ(queue.GetSize(), heap.size());
-            if (!heap.empty())
+            if (!heap.empty()) {
                 ASSERT_EQ(queue.Top().GetCell(), heap.front().GetCell()) << "round " << round << ", step " << step;
+            }
         }
     }
 }
@@ -128,32 +143,8 @@ std::vector<uint8_t> ReferenceFlood(std::vector<uint8_t> owners, const std::vect
         int32_t row;
     };
     std::vector<Entry> heap;
-    auto push = [&](const Entry& entry) {
-        heap.push_back(entry);
-        for (size_t child = heap.size() - 1; child > 0;) {
-            const size_t parent = (child - 1) / 2;
-            if (!(heap[parent].cost > heap[child].cost))
-                break;
-            std::swap(heap[parent], heap[child]);
-            child = parent;
-        }
-    };
-    auto pop = [&] {
-        heap.front() = heap.back();
-        heap.pop_back();
-        for (size_t parent = 0;;) {
-            const size_t left = 2 * parent + 1;
-            if (left >= heap.size())
-                break;
-            size_t least = left;
-            if (left + 1 < heap.size() && heap[left].cost > heap[left + 1].cost)
-                least = left + 1;
-            if (!(heap[parent].cost > heap[least].cost))
-                break;
-            std::swap(heap[parent], heap[least]);
-            parent = least;
-        }
-    };
+    auto push = [&](const Entry& entry) { TextbookPush(heap, entry); };
+    auto pop = [&] { TextbookPop(heap); };
     for (CellWalker w(columns, rows); !w.IsDone(); w.Next()) {
         const uint8_t owner = owners[size_t(w.GetIndex())];
         if (owner == 0)
