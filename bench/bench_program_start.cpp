@@ -54,6 +54,28 @@ std::vector<std::string> ProgramEnvironment(const fs::path& configFolder, const 
     return environment;
 }
 
+// Starts the built program in that environment, its output to the given
+// file (or nowhere); its debug output to nowhere when asked. 0 if it could
+// not start.
+pid_t SpawnProgram(std::vector<std::string> environment, const char* output, bool quietDebug)
+{
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string program = std::string(HALBERD_PROGRAM_DIR) + "/Halberd";
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output ? output : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (quietDebug)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : 0;
+}
+
 struct RunTimes {
     double startWindow = 0; // s from the spawn
     double gameWindow = 0;  // s from NEW
@@ -68,23 +90,13 @@ RunTimes RunProgram(int minutes)
     fs::create_directories(folder / "config");
     const fs::path log = folder / "run.log";
     fs::remove(log);
-    std::vector<std::string> environment =
-        ProgramEnvironment(folder / "config", "HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=" +
-                                                  std::to_string(minutes) + ";speed=4;seed=5;log=" + log.string());
-    std::vector<char*> envp;
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const std::string program = std::string(HALBERD_PROGRAM_DIR) + "/Halberd";
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     const Clock::time_point spawned = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+    const pid_t pid = SpawnProgram(
+        ProgramEnvironment(folder / "config", "HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=" +
+                                                  std::to_string(minutes) + ";speed=4;seed=5;log=" + log.string()),
+        nullptr, false);
+    if (pid == 0)
         return times;
-    posix_spawn_file_actions_destroy(&actions);
     Clock::time_point painted{}, chosen{}, shown{};
     int status = 0;
     for (;;) {
@@ -155,24 +167,12 @@ DemoRun RunDemo(const std::string& demoSettings)
     const fs::path folder = fs::temp_directory_path() / ("halberd-bench-demo-" + std::to_string(::getpid()));
     fs::create_directories(folder / "config");
     const fs::path output = folder / "demo.out";
-    std::vector<std::string> environment = ProgramEnvironment(folder / "config", "HALBERD_DEMO=" + demoSettings);
-    std::vector<char*> envp;
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const std::string program = std::string(HALBERD_PROGRAM_DIR) + "/Halberd";
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    // the debug output (a line per sound played) is not the benchmark's
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const Clock::time_point spawned = Clock::now();
-    pid_t pid = 0;
-    const int spawnError = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    // the debug output (a line per sound played) is not the benchmark's
+    const pid_t pid =
+        SpawnProgram(ProgramEnvironment(folder / "config", "HALBERD_DEMO=" + demoSettings), output.c_str(), true);
     int status = 0;
-    if (spawnError != 0 || waitpid(pid, &status, 0) != pid) {
+    if (pid == 0 || waitpid(pid, &status, 0) != pid) {
         fs::remove_all(folder);
         return run;
     }
