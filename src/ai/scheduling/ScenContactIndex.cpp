@@ -179,7 +179,8 @@ void ScenContactIndex::File(int32_t index)
     entry.realCell = CellOf(entry.realAt);
     entry.placedCell = CellOf(entry.placedAt);
     m_realCells.File(entry.realAt, entry.realCell, index);
-    m_spots[size_t(index)] = RealSpot{entry.realAt.GetX(), entry.realAt.GetY(), reach, 1};
+    m_spots[size_t(index)] =
+        RealSpot{entry.realAt.GetX(), entry.realAt.GetY(), reach, 1, QuietBeyond(m_sightings[size_t(index)])};
     m_placedCells.File(entry.placedAt, entry.placedCell, index);
     m_maxReach = std::max(m_maxReach, reach);
     m_maxRadius = std::max(m_maxRadius, radius);
@@ -208,10 +209,11 @@ void ScenContactIndex::Refile(int32_t index)
             entry.radius = radius;
             entry.realAt = realAt;
             entry.placedAt = placedAt;
-            m_spots[size_t(index)] = RealSpot{realAt.GetX(), realAt.GetY(), reach, 1};
             m_maxReach = std::max(m_maxReach, reach);
             m_maxRadius = std::max(m_maxRadius, radius);
             CopySighting(index, contact, real);
+            m_spots[size_t(index)] =
+                RealSpot{realAt.GetX(), realAt.GetY(), reach, 1, QuietBeyond(m_sightings[size_t(index)])};
             return;
         }
     }
@@ -356,12 +358,31 @@ int64_t PlacedCheckHalf(int64_t own, int64_t radius)
 
 } // namespace
 
-void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out)
+// The pass's own settling by the copy's quiet distance (QuietWithoutThreat),
+// on the same figures: offsets and radii under kPlainExtent, the distance
+// certainly beyond the quiet distance less one.
+int32_t ScenContactIndex::QuietBeyond(const Sighting& copy)
 {
+    constexpr int32_t kPlainExtent = 1 << 18;
+    if (!copy.copied)
+        return 0;
+    if (!copy.onMap)
+        return -1;
+    if (copy.quietFrom <= 0 || copy.radius < 0 || copy.radius >= kPlainExtent)
+        return 0;
+    return copy.quietFrom + copy.radius - 1;
+}
+
+void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, bool quietTells,
+                                   std::vector<int32_t>& out)
+{
+    constexpr int64_t kPlainExtent = 1 << 18;
     const int64_t x = here.GetX();
     const int64_t y = here.GetY();
     const auto visit = [&](int32_t index) {
         const RealSpot& spot = m_spots[size_t(index)];
+        if (quietTells && spot.quietBeyond < 0)
+            return;
         const int64_t dx = int64_t(spot.x) - x;
         const int64_t dy = int64_t(spot.y) - y;
         const int64_t bound = ReachBound(spot.reach + own);
@@ -371,8 +392,15 @@ void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, st
             return;
         const uint64_t ax = uint64_t(dx < 0 ? -dx : dx);
         const uint64_t ay = uint64_t(dy < 0 ? -dy : dy);
-        if (ax * ax + ay * ay <= uint64_t(bound) * uint64_t(bound))
-            Add(index, out);
+        if (ax * ax + ay * ay > uint64_t(bound) * uint64_t(bound))
+            return;
+        if (quietTells && spot.quietBeyond > 0 && ax < uint64_t(kPlainExtent) && ay < uint64_t(kPlainExtent)) {
+            const int64_t limit = int64_t(spot.quietBeyond) + own;
+            const int64_t quiet = limit + limit / 1000 + 8;
+            if (int64_t(ax * ax + ay * ay) > quiet * quiet)
+                return;
+        }
+        Add(index, out);
     };
     // No entry's bound passes the square, so past about as many cells as
     // entries the entries themselves are cheaper to test than the cells.
@@ -446,6 +474,8 @@ void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, 
     }
 
     const int64_t own = std::max(0, ownRadius);
+    // The pass settles by the copy only for a radius of these figures.
+    const bool quietTells = ownRadius >= 0 && ownRadius < (1 << 18);
     // An unfiled contact whose real unit is off the map concerns a pass only
     // where the side places it, as a filed one does.
     for (int32_t index : m_unfiled) {
@@ -459,7 +489,7 @@ void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, 
         }
         Add(index, out);
     }
-    CollectReal(here, own, out);
+    CollectReal(here, own, quietTells, out);
     CollectPlaced(here, own, out);
     if (threats) {
         for (const ScenUnitThreat& threat : threats->GetThreats()) {

@@ -37,8 +37,9 @@ public:
     // The positions in the side's list of contacts, ascending, of every contact
     // that a sighting pass of a unit at the point with the radius may touch:
     // each listed in the unit's threats, each whose real unit lies within its
-    // reach of the unit, each that the side places close to the unit, and each
-    // the index cannot place. Others may be added.
+    // reach of the unit and nearer than its copy proves quiet from, each that
+    // the side places close to the unit, and each the index cannot place.
+    // Others may be added.
     void Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, const ScenVisibleThreats* threats,
                  std::vector<int32_t>& out);
 
@@ -112,6 +113,12 @@ private:
         int32_t y = 0;
         int32_t reach = 0;
         int32_t filed = 0;
+        // From the sighting copy: the distance beyond which, less the asking
+        // unit's radius, the pass is quiet for the contact when it is none of
+        // the unit's threats and is not placed near the unit (CollectPlaced and
+        // the threats offer those); 0 when the copy does not tell, -1 when the
+        // real unit is off the map (quiet at any distance).
+        int32_t quietBeyond = 0;
     };
     // The filed contacts by cell, with the span of columns and rows that holds
     // them: no walk over the cells needs to reach beyond it.
@@ -140,7 +147,8 @@ private:
     void Add(int32_t index, std::vector<int32_t>& out);
     template <class Visit>
     static void ForCellsAround(const Cells& cells, const ZRPoint<int32_t>& here, int64_t half, Visit visit);
-    void CollectReal(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out);
+    void CollectReal(const ZRPoint<int32_t>& here, int64_t own, bool quietTells, std::vector<int32_t>& out);
+    static int32_t QuietBeyond(const Sighting& copy);
     void CollectPlaced(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out);
 
     ScenSide* m_side;

@@ -199,9 +199,20 @@ bool PassMayTouch(ScenRealForce& unit, ScenIntelEnemyForce* contact)
         return x * x + y * y > bound * bound;
     };
     const int32_t range = real->GetStoredVisibilityRange();
-    if (real->IsOnMap() && (range < 0 || !beyond(50 + radii) || !beyond(std::max(3000, range) + radii)))
-        return true;
     const P p1 = contact->GetNextLocation();
+    const P p3 = real->GetLocation();
+    if (real->IsOnMap() && (range < 0 || !beyond(50 + radii) || !beyond(std::max(3000, range) + radii))) {
+        const int32_t d = std::max(0, here.DistanceTo(p3) - radii);
+        // In touch or a candidate as no threat yet.
+        if (range < 0 || d <= 3000)
+            return true;
+        // Within sight, a contact placed off its real unit is always a
+        // candidate; one placed on it only when the clear share passes the
+        // least margin.
+        if (range > 0 && d <= range &&
+            (p1 != p3 || CPodFloat(1) - CPodFloat(d) / CPodFloat(range) > contact->GetConfidence() + CPodFloat(0.1)))
+            return true;
+    }
     return (p1 - here).IsShorterThan(radii + 50) || here.IsWithin(p1, 500);
 }
 
@@ -226,7 +237,12 @@ void OffersEveryContactThePassCanTouch(VisibleThreats& t, int32_t field, int32_t
         SCOPED_TRACE(round);
         for (int k = 0; k < 10; ++k) {
             ScenIntelEnemyForce* contact = contacts[size_t(draw(int32_t(contacts.size())))];
-            switch (draw(6)) {
+            switch (draw(7)) {
+            case 5:
+                // Back on its real unit, where how sure the side is decides.
+                contact->SetLocation(contact->GetRealForce()->GetLocation());
+                contact->SetConfidence(CPodFloat(draw(100)) / 100);
+                break;
             case 0:
                 contact->GetRealForce()->SetLocation(P(draw(field), draw(field)));
                 break;
