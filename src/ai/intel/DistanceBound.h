@@ -1,7 +1,7 @@
 #pragma once
 // Telling, without the root, that a distance as ZRPoint::DistanceTo works it
-// out lies beyond a length: the nearest-point scans over routes would
-// otherwise take a root for every point.
+// out lies beyond (or within) a length: the nearest-point scans over routes
+// and the sighting pass would otherwise take a root for every point.
 #include <cstdint>
 
 #include "foundation/base/ZRGeometry.h"
@@ -22,4 +22,33 @@ inline bool IsSurelyFartherThan(const ZRPoint<int32_t>& from, const ZRPoint<int3
     const int64_t reach = int64_t(length) + 2;
     const int64_t widened = reach + reach / 2048 + 1;
     return x * x + y * y > widened * widened;
+}
+
+// Offsets and radii under this leave every figure of the sighting pass's
+// distance tests unwrapped, and its distance within the room below.
+constexpr int32_t kPlainExtent = 1 << 18;
+
+inline bool IsPlain(int64_t value)
+{
+    return value > -kPlainExtent && value < kPlainExtent;
+}
+
+// Whether the distance of a plain displacement certainly exceeds the limit,
+// with room for the rounding of the fixed-point distance. The sighting pass
+// and the contact index that spares it candidates must settle alike.
+inline bool CertainlyBeyond(const ZRSize<int32_t>& offset, int64_t limit)
+{
+    const int64_t x = offset.GetX();
+    const int64_t y = offset.GetY();
+    const int64_t bound = limit + limit / 1000 + 8;
+    return x * x + y * y > bound * bound;
+}
+
+// The same room the other way: the distance is certainly under the limit.
+inline bool CertainlyShort(const ZRSize<int32_t>& offset, int64_t limit)
+{
+    const int64_t x = offset.GetX();
+    const int64_t y = offset.GetY();
+    const int64_t bound = limit - limit / 1000 - 8;
+    return bound > 0 && x * x + y * y < bound * bound;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/intel/DistanceBound.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenVisibleThreats.h"
 #include "scenario/model/ScenSide.h"
@@ -363,7 +364,6 @@ int64_t PlacedCheckHalf(int64_t own, int64_t radius)
 // certainly beyond the quiet distance less one.
 int32_t ScenContactIndex::QuietBeyond(const Sighting& copy)
 {
-    constexpr int32_t kPlainExtent = 1 << 18;
     if (!copy.copied)
         return 0;
     if (!copy.onMap)
@@ -376,7 +376,6 @@ int32_t ScenContactIndex::QuietBeyond(const Sighting& copy)
 void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, bool quietTells,
                                    std::vector<int32_t>& out)
 {
-    constexpr int64_t kPlainExtent = 1 << 18;
     const int64_t x = here.GetX();
     const int64_t y = here.GetY();
     const auto visit = [&](int32_t index) {
@@ -394,12 +393,9 @@ void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, bo
         const uint64_t ay = uint64_t(dy < 0 ? -dy : dy);
         if (ax * ax + ay * ay > uint64_t(bound) * uint64_t(bound))
             return;
-        if (quietTells && spot.quietBeyond > 0 && ax < uint64_t(kPlainExtent) && ay < uint64_t(kPlainExtent)) {
-            const int64_t limit = int64_t(spot.quietBeyond) + own;
-            const int64_t quiet = limit + limit / 1000 + 8;
-            if (int64_t(ax * ax + ay * ay) > quiet * quiet)
-                return;
-        }
+        if (quietTells && spot.quietBeyond > 0 && IsPlain(dx) && IsPlain(dy) &&
+            CertainlyBeyond(ZRSize<int32_t>(int32_t(dx), int32_t(dy)), int64_t(spot.quietBeyond) + own))
+            return;
         Add(index, out);
     };
     // No entry's bound passes the square, so past about as many cells as

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ai/intel/DistanceBound.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenVisibleThreats.h"
 #include "ai/scheduling/ScenContactIndex.h"
@@ -61,35 +62,6 @@ private:
     std::vector<const ScenIntelEnemyForce*> m_contacts;
     bool m_known = false;
 };
-
-// Whether the distance of the displacement certainly exceeds the limit, with
-// room for the rounding of the fixed-point distance, so that the exact
-// distance need not be worked out.
-bool CertainlyBeyond(const ZRSize<int32_t>& offset, int64_t limit)
-{
-    const int64_t x = offset.GetX();
-    const int64_t y = offset.GetY();
-    const int64_t bound = limit + limit / 1000 + 8;
-    return x * x + y * y > bound * bound;
-}
-
-// The same room the other way: the distance is certainly under the limit.
-bool CertainlyShort(const ZRSize<int32_t>& offset, int64_t limit)
-{
-    const int64_t x = offset.GetX();
-    const int64_t y = offset.GetY();
-    const int64_t bound = limit - limit / 1000 - 8;
-    return bound > 0 && x * x + y * y < bound * bound;
-}
-
-// Offsets and radii under this leave every figure of the distance tests
-// unwrapped, and the distance within CertainlyBeyond's room of the true one.
-constexpr int32_t kPlainExtent = 1 << 18;
-
-bool IsPlain(int32_t value)
-{
-    return value > -kPlainExtent && value < kPlainExtent;
-}
 
 // Whether the pass would neither draw nor change anything for the contact,
 // by the index's copy alone, when the contact is none of the unit's threats:
