@@ -34,7 +34,7 @@ public:
     virtual ~AStarSearch()
     {
         OpenList& spare = SpareOpenList();
-        if (m_open.states.capacity() > spare.states.capacity()) {
+        if (m_open.slots.capacity() > spare.slots.capacity()) {
             m_open.Clear();
             m_open.Swap(spare);
         }
@@ -77,27 +77,42 @@ private:
     // state up. This fixes which of several equal-f states leaves first, so a
     // route is the same on every machine.
     //
-    // Each f is kept twice, in the state and in a list of its own beside the
-    // states: the sifts' comparisons wait on their loads one level after
-    // another, and a list of f alone is a third of the memory to wait on.
+    // The f of each state is kept in a list of its own, which the sifts'
+    // comparisons wait on level after level, beside a list of the rest of the
+    // state packed into one 64-bit word: a slot moves in one load and one
+    // store, and a state read from the heap never goes through memory as a
+    // struct whose wider read back the processor cannot forward from its
+    // narrower stores.
+    using Key = decltype(State::f);
+    static_assert(sizeof(State::column) == 2 && sizeof(State::row) == 2 && sizeof(State::g) == 4);
+
+    static uint64_t Pack(const State& s)
+    {
+        return uint64_t(uint16_t(s.column)) | (uint64_t(uint16_t(s.row)) << 16) | (uint64_t(uint32_t(s.g)) << 32);
+    }
+    static State Unpack(uint64_t slot, Key f)
+    {
+        State s{};
+        s.column = int16_t(uint16_t(slot));
+        s.row = int16_t(uint16_t(slot >> 16));
+        s.g = int32_t(uint32_t(slot >> 32));
+        s.f = f;
+        return s;
+    }
+
     struct OpenList {
-        std::vector<decltype(State::f)> keys;
-        std::vector<State> states;
+        std::vector<Key> keys;
+        std::vector<uint64_t> slots;
 
         void Clear()
         {
             keys.clear();
-            states.clear();
+            slots.clear();
         }
         void Swap(OpenList& other)
         {
             keys.swap(other.keys);
-            states.swap(other.states);
-        }
-        void Move(size_t to, size_t from)
-        {
-            keys[to] = keys[from];
-            states[to] = states[from];
+            slots.swap(other.slots);
         }
     };
 
@@ -109,41 +124,46 @@ private:
         return spare;
     }
 
-    void SiftUp(size_t hole, State value)
+    void SiftUp(size_t hole, Key key, uint64_t slot)
     {
+        Key* keys = m_open.keys.data();
+        uint64_t* slots = m_open.slots.data();
         while (hole > 0) {
             const size_t parent = (hole - 1) / 2;
-            if (!(m_open.keys[parent] > value.f)) {
+            if (!(keys[parent] > key)) {
                 break;
             }
-            m_open.Move(hole, parent);
+            keys[hole] = keys[parent];
+            slots[hole] = slots[parent];
             hole = parent;
         }
-        m_open.keys[hole] = value.f;
-        m_open.states[hole] = value;
+        keys[hole] = key;
+        slots[hole] = slot;
     }
 
     // Inline into the expansion, where the state's fields are still in
-    // registers: passed on as a whole they would be stored one by one and
-    // read back at once, which waits on the stores.
+    // registers.
     [[gnu::always_inline]] void Push(State state)
     {
+        const uint64_t slot = Pack(state);
         m_open.keys.push_back(state.f);
-        m_open.states.push_back(state);
-        SiftUp(m_open.keys.size() - 1, state);
+        m_open.slots.push_back(slot);
+        SiftUp(m_open.keys.size() - 1, state.f, slot);
     }
 
     State Pop()
     {
-        const State top = m_open.states.front();
-        const State value = m_open.states.back();
+        Key* keys = m_open.keys.data();
+        uint64_t* slots = m_open.slots.data();
+        const State top = Unpack(slots[0], keys[0]);
+        const size_t n = m_open.keys.size() - 1;
+        const Key key = keys[n];
+        const uint64_t slot = slots[n];
         m_open.keys.pop_back();
-        m_open.states.pop_back();
-        const size_t n = m_open.keys.size();
+        m_open.slots.pop_back();
         if (n == 0) {
             return top;
         }
-        const auto* keys = m_open.keys.data();
         size_t hole = 0;
         size_t child = 0;
         while (child < (n - 1) / 2) {
@@ -152,15 +172,17 @@ private:
             // by arithmetic, so that no optimiser turns the choice into a branch
             // (splitting the paths to the copy below makes one at -O3).
             child -= size_t(keys[child] > keys[child - 1]);
-            m_open.Move(hole, child);
+            keys[hole] = keys[child];
+            slots[hole] = slots[child];
             hole = child;
         }
         if ((n & 1) == 0 && child == (n - 2) / 2) {
             child = 2 * (child + 1);
-            m_open.Move(hole, child - 1);
+            keys[hole] = keys[child - 1];
+            slots[hole] = slots[child - 1];
             hole = child - 1;
         }
-        SiftUp(hole, value);
+        SiftUp(hole, key, slot);
         return top;
     }
 

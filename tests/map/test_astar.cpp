@@ -21,11 +21,30 @@ struct ProbeState {
     int32_t f = 0;
 };
 
-// A search that never arrives: it records the order in which states leave
-// the open list; some states bring successors of their own.
+// A search that never arrives: it records the states in the order they leave
+// the open list; some states bring successors of their own. Rows and costs
+// run to both ends of their ranges, so that a state comes back whole.
+struct ProbeRecord {
+    int column;
+    int row;
+    int32_t g;
+    int32_t f;
+    friend bool operator==(const ProbeRecord&, const ProbeRecord&) = default;
+};
+
+ProbeState ProbeChild(int16_t next)
+{
+    ProbeState child;
+    child.column = next;
+    child.row = int16_t(next % 7 == 0 ? -32768 : (next % 7 == 1 ? 32767 : -next));
+    child.g = next % 5 == 0 ? INT32_MAX : (next % 5 == 1 ? INT32_MIN : next * 104729);
+    child.f = (next * 7919) % 5;  // many equal estimates
+    return child;
+}
+
 struct OrderProbe {
     using State = ProbeState;
-    std::vector<int>* order;
+    std::vector<ProbeRecord>* order;
     int16_t next = 1;
 
     bool GetStart(State& s) { s = State(); return true; }
@@ -33,36 +52,28 @@ struct OrderProbe {
     bool IsForward() const { return true; }
     void Expand(const State& s, SearchExpandContext<State>& context)
     {
-        order->push_back(s.column);
+        order->push_back({s.column, s.row, s.g, s.f});
         const int children = s.column == 0 ? 40 : (s.column % 3 == 0 ? 2 : 0);
         for (int i = 0; i < children && next < 400; ++i) {
-            State child;
-            child.column = next;
-            child.f = (next * 7919) % 5;  // many equal estimates
-            ++next;
-            context.AddSuccessor(child);
+            context.AddSuccessor(ProbeChild(next++));
         }
     }
 };
 
-std::vector<int> ReferenceOrder()
+std::vector<ProbeRecord> ReferenceOrder()
 {
     auto worse = [](const ProbeState& a, const ProbeState& b) { return a.f > b.f; };
     std::priority_queue<ProbeState, std::vector<ProbeState>, decltype(worse)> open(worse);
-    std::vector<int> order;
+    std::vector<ProbeRecord> order;
     int16_t next = 1;
     open.push(ProbeState());
     while (!open.empty()) {
         const ProbeState s = open.top();
         open.pop();
-        order.push_back(s.column);
+        order.push_back({s.column, s.row, s.g, s.f});
         const int children = s.column == 0 ? 40 : (s.column % 3 == 0 ? 2 : 0);
         for (int i = 0; i < children && next < 400; ++i) {
-            ProbeState child;
-            child.column = next;
-            child.f = (next * 7919) % 5;
-            ++next;
-            open.push(child);
+            open.push(ProbeChild(next++));
         }
     }
     return order;
@@ -84,7 +95,7 @@ protected:
 
 TEST(AStarOpenListTest, EqualEstimatesLeaveInTheStandardHeapOrder)
 {
-    std::vector<int> order;
+    std::vector<ProbeRecord> order;
     OrderProbe probe;
     probe.order = &order;
     AStarSearch<OrderProbe> search(probe);
