@@ -3,6 +3,7 @@
 // start, the goal test, the successors, their costs and the estimate; the
 // terrain table's path-cost grid is the closed set.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "foundation/base/ZRGeometry.h"
@@ -34,7 +35,7 @@ public:
     virtual ~AStarSearch()
     {
         OpenList& spare = SpareOpenList();
-        if (m_open.slots.capacity() > spare.slots.capacity()) {
+        if (m_open.slots.size() > spare.slots.size()) {
             m_open.Clear();
             m_open.Swap(spare);
         }
@@ -53,7 +54,7 @@ public:
             return false;
         }
         Push(s);
-        while (!m_open.keys.empty()) {
+        while (m_open.count != 0) {
             s = Pop();
             if (m_parameters.IsGoal(s)) {
                 return true;
@@ -100,19 +101,26 @@ private:
         return s;
     }
 
+    // Counted from 1, so that a parent is half its child and the children of
+    // a cell sit at twice it and the one after; the lists' first entries go
+    // unused. Their sizes are their capacities.
     struct OpenList {
         std::vector<Key> keys;
         std::vector<uint64_t> slots;
+        size_t count = 0;
 
-        void Clear()
-        {
-            keys.clear();
-            slots.clear();
-        }
+        void Clear() { count = 0; }
         void Swap(OpenList& other)
         {
             keys.swap(other.keys);
             slots.swap(other.slots);
+            std::swap(count, other.count);
+        }
+        [[gnu::noinline]] void Grow()
+        {
+            const size_t size = keys.size() < 64 ? 64 : keys.size() * 2;
+            keys.resize(size);
+            slots.resize(size);
         }
     };
 
@@ -128,8 +136,8 @@ private:
     {
         Key* keys = m_open.keys.data();
         uint64_t* slots = m_open.slots.data();
-        while (hole > 0) {
-            const size_t parent = (hole - 1) / 2;
+        while (hole > 1) {
+            const size_t parent = hole / 2;
             if (!(keys[parent] > key)) {
                 break;
             }
@@ -145,29 +153,29 @@ private:
     // registers.
     [[gnu::always_inline]] void Push(State state)
     {
-        const uint64_t slot = Pack(state);
-        m_open.keys.push_back(state.f);
-        m_open.slots.push_back(slot);
-        SiftUp(m_open.keys.size() - 1, state.f, slot);
+        const size_t hole = ++m_open.count;
+        if (hole >= m_open.keys.size()) {
+            m_open.Grow();
+        }
+        SiftUp(hole, state.f, Pack(state));
     }
 
     State Pop()
     {
         Key* keys = m_open.keys.data();
         uint64_t* slots = m_open.slots.data();
-        const State top = Unpack(slots[0], keys[0]);
-        const size_t n = m_open.keys.size() - 1;
-        const Key key = keys[n];
-        const uint64_t slot = slots[n];
-        m_open.keys.pop_back();
-        m_open.slots.pop_back();
+        const State top = Unpack(slots[1], keys[1]);
+        const size_t last = m_open.count;
+        const size_t n = --m_open.count;
         if (n == 0) {
             return top;
         }
-        size_t hole = 0;
-        size_t child = 0;
-        while (child < (n - 1) / 2) {
-            child = 2 * (child + 1);
+        const Key key = keys[last];
+        const uint64_t slot = slots[last];
+        size_t hole = 1;
+        const size_t inner = (n - 1) / 2;  // the last cell with two children
+        while (hole <= inner) {
+            size_t child = 2 * hole + 1;
             // Which child moves up is a coin toss to the branch predictor: chosen
             // by arithmetic, so that no optimiser turns the choice into a branch
             // (splitting the paths to the copy below makes one at -O3).
@@ -176,11 +184,10 @@ private:
             slots[hole] = slots[child];
             hole = child;
         }
-        if ((n & 1) == 0 && child == (n - 2) / 2) {
-            child = 2 * (child + 1);
-            keys[hole] = keys[child - 1];
-            slots[hole] = slots[child - 1];
-            hole = child - 1;
+        if (2 * hole == n) {
+            keys[hole] = keys[n];
+            slots[hole] = slots[n];
+            hole = n;
         }
         SiftUp(hole, key, slot);
         return top;
