@@ -219,14 +219,13 @@ void MapAStarSearchParams::FillStepTimes(std::vector<int32_t>& straight, std::ve
     }
 }
 
-bool MapAStarSearchParams::IsGoal(const State& s)
+bool MapAStarSearchParams::ReachGoal(const State& s)
 {
-    if (s.column == m_goalColumn && s.row == m_goalRow) {
-        m_table->GetPathCostGrid().SetIfLower(s.column, s.row, s.g);
-        return true;
-    }
-    return false;
+    m_table->GetPathCostGrid().SetIfLower(s.column, s.row, s.g);
+    return true;
 }
+
+MapPathCostGrid& MapAStarSearchParams::TableGrid() { return m_table->GetPathCostGrid(); }
 
 void MapAStarSearchParams::PrepareStepCosts()
 {
@@ -256,12 +255,8 @@ void MapAStarSearchParams::CostSteps(int column, int row, int32_t& straight, int
 }
 
 template <class Context>
-void MapAStarSearchParams::Expand(const State& s, Context& context)
+void MapAStarSearchParams::ExpandCell(const State& s, Context& context, MapPathCostGrid& grid)
 {
-    MapPathCostGrid& grid = m_grid ? *m_grid : m_table->GetPathCostGrid();
-    if (!grid.SetIfLower(s.column, s.row, s.g)) {
-        return;
-    }
     if (!m_stepCosts) {
         PrepareStepCosts();
     }
@@ -418,6 +413,6 @@ bool MapExclusionSearch::GetStart(State& s)
 
 template void MapDirectPathSearchParams::Expand(const State&, AStarSearch<MapDirectPathSearchParams>&);
 template void MapDirectPathSearchParams::Expand(const State&, SearchExpandContext<State>&);
-template void MapAStarSearchParams::Expand(const State&, AStarSearch<MapAStarSearchParams>&);
-template void MapAStarSearchParams::Expand(const State&, AStarSearch<MapExclusionSearch>&);
-template void MapAStarSearchParams::Expand(const State&, SearchExpandContext<State>&);
+template void MapAStarSearchParams::ExpandCell(const State&, AStarSearch<MapAStarSearchParams>&, MapPathCostGrid&);
+template void MapAStarSearchParams::ExpandCell(const State&, AStarSearch<MapExclusionSearch>&, MapPathCostGrid&);
+template void MapAStarSearchParams::ExpandCell(const State&, SearchExpandContext<State>&, MapPathCostGrid&);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "foundation/base/ZRGeometry.h"
+#include "map/MapPathCostGrid.h"
 #include "map/MapRouteRequest.h"
 
 class MapMovementTable;
-class MapPathCostGrid;
 class MapStepCostTable;
 class MapTerrainTable;
 
@@ -272,11 +272,20 @@ public:
     MapAStarSearchParams(MapTerrainTable& table, const MapRouteRequest&& request) = delete;
 
     bool GetStart(State& s);
-    bool IsGoal(const State& s);
-    // Instantiated for the searches of both parameter classes and for the
-    // plain context.
+    bool IsGoal(const State& s)
+    {
+        return s.column == m_goalColumn && s.row == m_goalRow && ReachGoal(s);
+    }
+    // Most states leave the open list after their cell was expanded at a
+    // lower cost: they are turned away here, without a call.
     template <class Context>
-    void Expand(const State& s, Context& context);
+    void Expand(const State& s, Context& context)
+    {
+        MapPathCostGrid& grid = m_grid ? *m_grid : TableGrid();
+        if (grid.SetIfLower(s.column, s.row, s.g)) {
+            ExpandCell(s, context, grid);
+        }
+    }
     void SetEstimate(State& s) const
     {
         const int64_t f = int64_t(MapCellDistance(s.column, s.row, m_goalColumn, m_goalRow)) * 10 + s.g;
@@ -296,6 +305,12 @@ public:
     void FillStepTimes(std::vector<int32_t>& straight, std::vector<int32_t>& diagonal);
 
 protected:
+    bool ReachGoal(const State& s);
+    MapPathCostGrid& TableGrid();
+    // Pushes the successors of a cell just written to the grid. Instantiated
+    // for the searches of both parameter classes and for the plain context.
+    template <class Context>
+    void ExpandCell(const State& s, Context& context, MapPathCostGrid& grid);
     // The times of a straight and of a diagonal step into a cell;
     // kImpassable straight where the search cannot enter.
     void CostSteps(int column, int row, int32_t& straight, int32_t& diagonal) const;
