@@ -260,31 +260,40 @@ void MapAStarSearchParams::ExpandCell(const State& s, Context& context, MapPathC
     if (!m_stepCosts) {
         PrepareStepCosts();
     }
+    // Everything the neighbours read is held in locals: through the state's
+    // reference and the tables' members the compiler would load them again
+    // after every store of a step time and every push.
     MapStepCostTable& stepCosts = *m_stepCosts;
+    MapStepCostTable::Entry* const entries = stepCosts.GetEntries();
+    const uint32_t stamp = stepCosts.GetStamp();
+    const int32_t* const costs = grid.GetCosts();
+    const int column0 = s.column;
+    const int row0 = s.row;
+    const int32_t g0 = s.g;
     const int columns = m_table->GetColumns();
     const int rows = m_table->GetRows();
     // Away from the edges every neighbour is in the table.
-    const bool inside = s.column > 0 && s.row > 0 && s.column < columns - 1 && s.row < rows - 1;
-    const int centre = s.column + s.row * columns;
+    const bool inside = column0 > 0 && row0 > 0 && column0 < columns - 1 && row0 < rows - 1;
+    const int centre = column0 + row0 * columns;
     // Unrolled, each neighbour's offsets are constants.
 #pragma GCC unroll 8
     for (const MapSearchNeighbour& n : kMapSearchNeighbours) {
-        const int column = s.column + n.dc;
-        const int row = s.row + n.dr;
-        if (!inside && !m_table->IsCellInTable(column, row)) {
+        const int column = column0 + n.dc;
+        const int row = row0 + n.dr;
+        if (!inside && !(column >= 0 && column < columns && row >= 0 && row < rows)) {
             continue;
         }
         const int index = centre + n.dc + n.dr * columns;
-        MapStepCostTable::Entry& entry = stepCosts.At(index);
-        if (!stepCosts.IsFilled(entry)) {
+        MapStepCostTable::Entry& entry = entries[index];
+        if (entry.stamp != stamp) {
             CostSteps(column, row, entry.straight, entry.diagonal);
-            stepCosts.MarkFilled(entry);
+            entry.stamp = stamp;
         }
         if (entry.straight == MapStepCostTable::kImpassable) {
             continue;
         }
-        const int32_t g = SaturatedAdd(s.g, n.weight == 10 ? entry.straight : entry.diagonal);
-        const int32_t cost = grid.GetCost(index);
+        const int32_t g = SaturatedAdd(g0, n.weight == 10 ? entry.straight : entry.diagonal);
+        const int32_t cost = costs[index];
         if (cost == MapPathCostGrid::kUnreached || cost > g) {
             State next;
             next.column = int16_t(column);

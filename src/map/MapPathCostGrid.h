@@ -46,6 +46,7 @@ public:
     }
     int32_t GetCost(int column, int row) const { return m_costs[size_t(column + row * m_columns)]; }
     int32_t GetCost(int index) const { return m_costs[size_t(index)]; }
+    const int32_t* GetCosts() const { return m_costs.data(); }
     // Column in the low 16 bits, row in the high 16 bits, both signed.
     int32_t GetCostOfPacked(uint32_t packed) const
     {

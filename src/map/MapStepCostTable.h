@@ -33,9 +33,9 @@ public:
     // control, slowdown) never shares.
     void Prepare(int cells, const Key& key, bool shareable);
 
-    Entry& At(int index) { return m_entries[size_t(index)]; }
-    bool IsFilled(const Entry& entry) const { return entry.stamp == m_stamp; }
-    void MarkFilled(Entry& entry) const { entry.stamp = m_stamp; }
+    // An entry is filled when it carries the stamp.
+    Entry* GetEntries() { return m_entries.data(); }
+    uint32_t GetStamp() const { return m_stamp; }
 
 private:
     std::vector<Entry> m_entries;
