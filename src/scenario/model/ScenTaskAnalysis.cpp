@@ -366,11 +366,45 @@ void ScenTaskAnalysis::ComputeForceRatios(ScenRealForce& force, ForceGroupValues
     }
     const IntelStrengthProfile& profile = enemy.profile;
 
+    const ForceGroupValues& nearbyOwn = haveMerged ? merged : own;
+    const RatioFigures ownFigures = RatioFigures::Of(own);
+    const RatioFigures nearbyFigures = &nearbyOwn == &own ? ownFigures : RatioFigures::Of(nearbyOwn);
+    if (!ratios.known || ratios.own != ownFigures || ratios.nearby != nearbyFigures || ratios.profile != profile) {
+        ratios.force = ::GetForceRatio(own, profile, CPodFloat(1.0), CPodFloat(1.0));
+        ratios.second = GetForceRatioAgainstAssumedEnemy(own, profile, CPodFloat(1.0), CPodFloat(1.0));
+        ratios.nearbyForce = ::GetForceRatio(nearbyOwn, profile, CPodFloat(1.0), CPodFloat(1.0));
+        ratios.known = true;
+        ratios.own = ownFigures;
+        ratios.nearby = nearbyFigures;
+        ratios.profile = profile;
+    }
     const CPodFloat m1 = CPodFloat::Interpolate(objectiveValue, CPodFloat(0.7), CPodFloat(1.3), 0);
     const CPodFloat m2 = CPodFloat::Interpolate(ZRRandom::Draw(), CPodFloat(0.9), CPodFloat(1.1), 0);
-    forceRatio = ::GetForceRatio(own, profile, CPodFloat(1.0), CPodFloat(1.0)) * m1 * m2;
-    secondRatio = GetForceRatioAgainstAssumedEnemy(own, profile, CPodFloat(1.0), CPodFloat(1.0)) * m1 * m2;
-    nearbyForceRatio = ::GetForceRatio(haveMerged ? merged : own, profile, CPodFloat(1.0), CPodFloat(1.0)) * m1 * m2;
+    forceRatio = ratios.force * m1 * m2;
+    secondRatio = ratios.second * m1 * m2;
+    nearbyForceRatio = ratios.nearbyForce * m1 * m2;
+}
+
+ScenTaskAnalysis::RatioFigures ScenTaskAnalysis::RatioFigures::Of(const ForceGroupValues& values)
+{
+    // The ratios read the sums of the bands of 100 m and 500 m (their 16
+    // bits): the whole sums are kept.
+    static const int nearBand = ForceGroupValues::GetRangeBand(100);
+    static const int farBand = ForceGroupValues::GetRangeBand(500);
+    RatioFigures figures;
+    figures.antiPersonnel = values.antiPersonnel[1][nearBand];
+    figures.antiArmourNear = values.antiArmour[1][nearBand];
+    figures.antiArmourFar = values.antiArmour[1][farBand];
+    figures.bombardment = values.bombardment;
+    figures.armour = values.armourValue;
+    figures.infantry = values.infantryValue;
+    figures.recon = values.reconValue;
+    figures.personnel = values.personnel;
+    figures.afvs = values.afvCount;
+    figures.vehicles = values.nonAFVCount;
+    figures.guns = values.gunCount;
+    figures.condition = values.condition;
+    return figures;
 }
 
 // ----------------------------------------------------- target analysis

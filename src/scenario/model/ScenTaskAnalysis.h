@@ -178,6 +178,37 @@ private:
         IntelStrengthProfile profile;
     };
     EnemySum enemy;
+    // Every figure of a group that the force ratios read (keep in step with
+    // GetForceRatio and GetForceRatioAgainstAssumedEnemy).
+    struct RatioFigures {
+        int32_t antiPersonnel = 0;
+        int32_t antiArmourNear = 0;
+        int32_t antiArmourFar = 0;
+        int32_t bombardment = 0;
+        int32_t armour = 0;
+        int32_t infantry = 0;
+        int32_t recon = 0;
+        int32_t personnel = 0;
+        int32_t afvs = 0;
+        int32_t vehicles = 0;
+        int32_t guns = 0;
+        CPodFloat condition;
+        static RatioFigures Of(const ForceGroupValues& values);
+        friend bool operator==(const RatioFigures&, const RatioFigures&) = default;
+    };
+    // The three ratios before the objective's and the draw's factors, kept
+    // while the figures of the groups they weigh and the enemy profile hold;
+    // the ratio functions read nothing else.
+    struct RatioMemo {
+        bool known = false;
+        RatioFigures own;
+        RatioFigures nearby;
+        IntelStrengthProfile profile;
+        CPodFloat force;
+        CPodFloat second;
+        CPodFloat nearbyForce;
+    };
+    RatioMemo ratios;
 };
 
 class ScenTaskTargetAnalysis {
