@@ -4,6 +4,7 @@
 #include "scenario/model/ScenTaskAnalysis.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "ai/intel/FPRouteOutput.h"
@@ -356,13 +357,18 @@ void ScenTaskAnalysis::ComputeForceRatios(ScenRealForce& force, ForceGroupValues
         enemy.known = false;
         enemy.profile = IntelStrengthProfile();
     } else if (!enemy.known || enemy.intel != intel || enemy.layersRevision != layersRevision ||
-               enemy.countOnce != target.IsRouteBased() || enemy.cells != cells) {
+               enemy.countOnce != target.IsRouteBased() ||
+               (enemy.cellsRevision != target.GetCellsRevision() && enemy.cells != cells)) {
         intel->SumEnemyProfileAround(cells, enemy.profile, target.IsRouteBased());
         enemy.known = true;
         enemy.intel = intel;
         enemy.layersRevision = layersRevision;
         enemy.countOnce = target.IsRouteBased();
+        enemy.cellsRevision = target.GetCellsRevision();
         enemy.cells = cells;
+    } else {
+        // The same cells under a new revision: later rebuilds need not compare them.
+        enemy.cellsRevision = target.GetCellsRevision();
     }
     const IntelStrengthProfile& profile = enemy.profile;
 
@@ -419,7 +425,14 @@ void ScenTaskTargetAnalysis::Reset()
     routeBased = false;
     radius = 0;
     cells.clear();
+    cellsRevision = NextCellsRevision();
     timeStamp = ZRDateTime(0);
+}
+
+uint64_t ScenTaskTargetAnalysis::NextCellsRevision()
+{
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void ScenTaskTargetAnalysis::Rebuild()
@@ -506,6 +519,8 @@ void ScenTaskTargetAnalysis::Rebuild()
             GetTargetedEnemySuperGridsFunction function(cells, missionTask);
             group->Apply(function);
         }
+    // The walks above filled the cells after Reset took its revision.
+    cellsRevision = NextCellsRevision();
 }
 
 bool GetTargetedEnemySuperGridsFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)

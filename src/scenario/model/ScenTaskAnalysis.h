@@ -174,6 +174,7 @@ private:
         bool countOnce = false;
         const ScenSideIntel* intel = nullptr;
         uint64_t layersRevision = 0;
+        uint64_t cellsRevision = 0;
         std::vector<GridLoc> cells;
         IntelStrengthProfile profile;
     };
@@ -225,7 +226,14 @@ public:
     const std::vector<GridLoc>& GetCells() const { return cells; }
     void CopyCells(std::vector<GridLoc>& out) const { out = cells; }
     // A caller's own area: these cells stand for the targets until a rebuild.
-    void SetCells(const std::vector<GridLoc>& targets) { cells = targets; }
+    void SetCells(const std::vector<GridLoc>& targets)
+    {
+        cells = targets;
+        cellsRevision = NextCellsRevision();
+    }
+    // Taken anew, from one count over all analyses, whenever the cells may
+    // change: the same revision means the same cells.
+    uint64_t GetCellsRevision() const { return cellsRevision; }
     ZRDateTime GetTimeStamp() const { return timeStamp; }
     void SetTimeStamp(const ZRDateTime& time) { timeStamp = time; }
 
@@ -234,7 +242,10 @@ private:
     bool routeBased;
     int32_t radius;
     std::vector<GridLoc> cells;
+    uint64_t cellsRevision = 0;
     ZRDateTime timeStamp;
+
+    static uint64_t NextCellsRevision();
 };
 
 // Adds the cell of the task's location once for the group's on-map units that

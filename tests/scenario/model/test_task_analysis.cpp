@@ -215,8 +215,8 @@ TEST_F(TaskAnalysis, TargetCellsWithinTheSearchRadius)
 // every change of a random sequence (a unit moved into or out of reach, its
 // men, rout, ratings, levels, status, type or holdings changed, the enemy
 // layers added to, written or cleared, the force moved with or without new
-// target cells, or nothing) a rebuild that may reuse them rates exactly what a
-// fresh analysis rates, with the same draws.
+// target cells, a caller's own cells set, or nothing) a rebuild that may
+// reuse them rates exactly what a fresh analysis rates, with the same draws.
 TEST_F(TaskAnalysis, TheKeptSumsEqualFreshOnesThroughRandomChanges)
 {
     const GridLoc centre(P(10000, 10000));
@@ -276,6 +276,13 @@ TEST_F(TaskAnalysis, TheKeptSumsEqualFreshOnesThroughRandomChanges)
         [&](ScenRealForce&) {
             top->SetLocation(P(uniform(9000, 11000), uniform(9000, 11000)));
             task->GetTargetAnalysis(true);
+        },
+        [&](ScenRealForce&) {
+            // A caller's own area in place of the targets.
+            std::vector<GridLoc> area;
+            for (int k = uniform(0, 3); k > 0; --k)
+                area.emplace_back(centre.GetColumn() + uniform(-4, 4), centre.GetRow() + uniform(-4, 4));
+            task->GetTargetAnalysis().SetCells(area);
         },
         [&](ScenRealForce& u) { u.SetFacing(level()); },  // nothing the sums read
         [&](ScenRealForce&) {},
