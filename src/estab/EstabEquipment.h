@@ -12,6 +12,7 @@
 #include "foundation/pod/PodPointers.h"
 
 class EstabEquipment;
+class EstabVehicle;
 class ZRImage;
 
 class EstabEquipmentSize : public CPodStorable {
@@ -81,6 +82,10 @@ public:
     bool RefersTo(CPodPersistent* object) override;
     // "Weapon", "Vehicle" or "Radio".
     virtual const char* GetKindName() const = 0;
+    // The vehicle this is, or null: the unit's holdings ask it of every item
+    // each minute, faster than a cast.
+    virtual EstabVehicle* AsVehicle() { return nullptr; }
+    const EstabVehicle* AsVehicle() const { return const_cast<EstabEquipment*>(this)->AsVehicle(); }
 
     ZRImage* GetPicture() const;
     void SetPicture(ZRImage* picture);

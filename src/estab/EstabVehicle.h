@@ -34,6 +34,7 @@ public:
 
     void Serialise(CPodArchive& archive) override;
     const char* GetKindName() const override { return "Vehicle"; }
+    EstabVehicle* AsVehicle() override { return this; }
 
     int GetType() const { return m_type; }
     void SetType(int type);

@@ -90,6 +90,19 @@ TEST_F(EquipmentTest, NewItemDefaults)
     EXPECT_EQ(truck.GetPicture(), nullptr);
 }
 
+// Every kind of item answers whether it is a vehicle as a cast would, through
+// either constness.
+TEST_F(EquipmentTest, OnlyAVehicleIsAVehicle)
+{
+    EstabEquipment* items[] = {Add<EstabVehicle>("truck"), Add<EstabWeapon>("rifle"), Add<EstabRadio>("set")};
+    for (EstabEquipment* item : items) {
+        SCOPED_TRACE(item->GetKindName());
+        EXPECT_EQ(item->AsVehicle(), dynamic_cast<EstabVehicle*>(item));
+        EXPECT_EQ(static_cast<const EstabEquipment*>(item)->AsVehicle(), dynamic_cast<const EstabVehicle*>(item));
+    }
+    EXPECT_NE(items[0]->AsVehicle(), nullptr);
+}
+
 TEST_F(EquipmentTest, SetSubEquipmentKeepsOneLinePerItem)
 {
     EstabVehicle* tank = Add<EstabVehicle>("tank");

@@ -26,7 +26,14 @@ int32_t LossTolerance::GetThreshold(const ScenTask& task, CPodFloat factor)
 bool LossTolerance::IsThresholdReached(const ScenTask& task, CPodFloat factor)
 {
     const ForceGroupValues* values = task.GetForceGroupValues();
-    return values && values->personnel < GetThreshold(task, factor);
+    if (!values)
+        return false;
+    // The fraction is clamped to 0..1, so the threshold never passes the
+    // establishment (a wrapped one stays below it) or 1: a group at or above
+    // both is spared the loss factor's walk.
+    if (values->personnel >= std::max(1, values->estabPersonnel))
+        return false;
+    return values->personnel < GetThreshold(task, factor);
 }
 
 CPodFloat LossTolerance::GetFactor(ScenTask& task, CPodFloat low, CPodFloat high)

@@ -4,6 +4,7 @@
 #include "scenario/model/ScenTaskAnalysis.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "ai/intel/FPRouteOutput.h"
@@ -356,21 +357,60 @@ void ScenTaskAnalysis::ComputeForceRatios(ScenRealForce& force, ForceGroupValues
         enemy.known = false;
         enemy.profile = IntelStrengthProfile();
     } else if (!enemy.known || enemy.intel != intel || enemy.layersRevision != layersRevision ||
-               enemy.countOnce != target.IsRouteBased() || enemy.cells != cells) {
+               enemy.countOnce != target.IsRouteBased() ||
+               (enemy.cellsRevision != target.GetCellsRevision() && enemy.cells != cells)) {
         intel->SumEnemyProfileAround(cells, enemy.profile, target.IsRouteBased());
         enemy.known = true;
         enemy.intel = intel;
         enemy.layersRevision = layersRevision;
         enemy.countOnce = target.IsRouteBased();
+        enemy.cellsRevision = target.GetCellsRevision();
         enemy.cells = cells;
+    } else {
+        // The same cells under a new revision: later rebuilds need not compare them.
+        enemy.cellsRevision = target.GetCellsRevision();
     }
     const IntelStrengthProfile& profile = enemy.profile;
 
+    const ForceGroupValues& nearbyOwn = haveMerged ? merged : own;
+    const RatioFigures ownFigures = RatioFigures::Of(own);
+    const RatioFigures nearbyFigures = &nearbyOwn == &own ? ownFigures : RatioFigures::Of(nearbyOwn);
+    if (!ratios.known || ratios.own != ownFigures || ratios.nearby != nearbyFigures || ratios.profile != profile) {
+        ratios.force = ::GetForceRatio(own, profile, CPodFloat(1.0), CPodFloat(1.0));
+        ratios.second = GetForceRatioAgainstAssumedEnemy(own, profile, CPodFloat(1.0), CPodFloat(1.0));
+        ratios.nearbyForce = ::GetForceRatio(nearbyOwn, profile, CPodFloat(1.0), CPodFloat(1.0));
+        ratios.known = true;
+        ratios.own = ownFigures;
+        ratios.nearby = nearbyFigures;
+        ratios.profile = profile;
+    }
     const CPodFloat m1 = CPodFloat::Interpolate(objectiveValue, CPodFloat(0.7), CPodFloat(1.3), 0);
     const CPodFloat m2 = CPodFloat::Interpolate(ZRRandom::Draw(), CPodFloat(0.9), CPodFloat(1.1), 0);
-    forceRatio = ::GetForceRatio(own, profile, CPodFloat(1.0), CPodFloat(1.0)) * m1 * m2;
-    secondRatio = GetForceRatioAgainstAssumedEnemy(own, profile, CPodFloat(1.0), CPodFloat(1.0)) * m1 * m2;
-    nearbyForceRatio = ::GetForceRatio(haveMerged ? merged : own, profile, CPodFloat(1.0), CPodFloat(1.0)) * m1 * m2;
+    forceRatio = ratios.force * m1 * m2;
+    secondRatio = ratios.second * m1 * m2;
+    nearbyForceRatio = ratios.nearbyForce * m1 * m2;
+}
+
+ScenTaskAnalysis::RatioFigures ScenTaskAnalysis::RatioFigures::Of(const ForceGroupValues& values)
+{
+    // The ratios read the sums of the bands of 100 m and 500 m (their 16
+    // bits): the whole sums are kept.
+    static const int nearBand = ForceGroupValues::GetRangeBand(100);
+    static const int farBand = ForceGroupValues::GetRangeBand(500);
+    RatioFigures figures;
+    figures.antiPersonnel = values.antiPersonnel[1][nearBand];
+    figures.antiArmourNear = values.antiArmour[1][nearBand];
+    figures.antiArmourFar = values.antiArmour[1][farBand];
+    figures.bombardment = values.bombardment;
+    figures.armour = values.armourValue;
+    figures.infantry = values.infantryValue;
+    figures.recon = values.reconValue;
+    figures.personnel = values.personnel;
+    figures.afvs = values.afvCount;
+    figures.vehicles = values.nonAFVCount;
+    figures.guns = values.gunCount;
+    figures.condition = values.condition;
+    return figures;
 }
 
 // ----------------------------------------------------- target analysis
@@ -385,7 +425,14 @@ void ScenTaskTargetAnalysis::Reset()
     routeBased = false;
     radius = 0;
     cells.clear();
+    cellsRevision = NextCellsRevision();
     timeStamp = ZRDateTime(0);
+}
+
+uint64_t ScenTaskTargetAnalysis::NextCellsRevision()
+{
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void ScenTaskTargetAnalysis::Rebuild()
@@ -472,6 +519,8 @@ void ScenTaskTargetAnalysis::Rebuild()
             GetTargetedEnemySuperGridsFunction function(cells, missionTask);
             group->Apply(function);
         }
+    // The walks above filled the cells after Reset took its revision.
+    cellsRevision = NextCellsRevision();
 }
 
 bool GetTargetedEnemySuperGridsFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)

@@ -174,10 +174,42 @@ private:
         bool countOnce = false;
         const ScenSideIntel* intel = nullptr;
         uint64_t layersRevision = 0;
+        uint64_t cellsRevision = 0;
         std::vector<GridLoc> cells;
         IntelStrengthProfile profile;
     };
     EnemySum enemy;
+    // Every figure of a group that the force ratios read (keep in step with
+    // GetForceRatio and GetForceRatioAgainstAssumedEnemy).
+    struct RatioFigures {
+        int32_t antiPersonnel = 0;
+        int32_t antiArmourNear = 0;
+        int32_t antiArmourFar = 0;
+        int32_t bombardment = 0;
+        int32_t armour = 0;
+        int32_t infantry = 0;
+        int32_t recon = 0;
+        int32_t personnel = 0;
+        int32_t afvs = 0;
+        int32_t vehicles = 0;
+        int32_t guns = 0;
+        CPodFloat condition;
+        static RatioFigures Of(const ForceGroupValues& values);
+        friend bool operator==(const RatioFigures&, const RatioFigures&) = default;
+    };
+    // The three ratios before the objective's and the draw's factors, kept
+    // while the figures of the groups they weigh and the enemy profile hold;
+    // the ratio functions read nothing else.
+    struct RatioMemo {
+        bool known = false;
+        RatioFigures own;
+        RatioFigures nearby;
+        IntelStrengthProfile profile;
+        CPodFloat force;
+        CPodFloat second;
+        CPodFloat nearbyForce;
+    };
+    RatioMemo ratios;
 };
 
 class ScenTaskTargetAnalysis {
@@ -194,7 +226,14 @@ public:
     const std::vector<GridLoc>& GetCells() const { return cells; }
     void CopyCells(std::vector<GridLoc>& out) const { out = cells; }
     // A caller's own area: these cells stand for the targets until a rebuild.
-    void SetCells(const std::vector<GridLoc>& targets) { cells = targets; }
+    void SetCells(const std::vector<GridLoc>& targets)
+    {
+        cells = targets;
+        cellsRevision = NextCellsRevision();
+    }
+    // Taken anew, from one count over all analyses, whenever the cells may
+    // change: the same revision means the same cells.
+    uint64_t GetCellsRevision() const { return cellsRevision; }
     ZRDateTime GetTimeStamp() const { return timeStamp; }
     void SetTimeStamp(const ZRDateTime& time) { timeStamp = time; }
 
@@ -203,7 +242,10 @@ private:
     bool routeBased;
     int32_t radius;
     std::vector<GridLoc> cells;
+    uint64_t cellsRevision = 0;
     ZRDateTime timeStamp;
+
+    static uint64_t NextCellsRevision();
 };
 
 // Adds the cell of the task's location once for the group's on-map units that

@@ -55,6 +55,13 @@ bool IsIdleEvent(int eventType)
     }
 }
 
+// The vehicle a holding is of, or null.
+EstabVehicle* SupplyVehicleOf(const ScenUnitEquipment& holding)
+{
+    EstabEquipment* equipment = holding.GetEquipment();
+    return equipment ? equipment->AsVehicle() : nullptr;
+}
+
 } // namespace
 
 // --- Levels ---
@@ -319,7 +326,7 @@ int32_t ScenBaseForce::CountFuelledVehicles() const
         return 0;
     int64_t count = 0;
     for (const ScenUnitEquipment& holding : real->GetEquipmentList())
-        if (const EstabVehicle* vehicle = dynamic_cast<const EstabVehicle*>(holding.GetEquipment()))
+        if (const EstabVehicle* vehicle = SupplyVehicleOf(holding))
             if (vehicle->IsFuelled())
                 count += holding.GetQuantity();
     return static_cast<int32_t>(std::clamp<int64_t>(count, INT32_MIN, INT32_MAX));
@@ -331,7 +338,7 @@ void ScenBaseForce::ListVehicleHoldings(int selector, std::vector<VehicleHolding
     if (!real)
         return;
     for (const ScenUnitEquipment& holding : real->GetEquipmentList())
-        if (EstabVehicle* vehicle = dynamic_cast<EstabVehicle*>(holding.GetEquipment()))
+        if (EstabVehicle* vehicle = SupplyVehicleOf(holding))
             if (Selects(selector, *vehicle))
                 list.push_back({vehicle, holding.GetQuantity()});
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ai/tasks/LossTolerance.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "foundation/base/ZRRandom.h"
@@ -146,6 +148,42 @@ TEST_F(MoveTaskTest, LossThresholdIsAtLeastOneAndIsReachedBelowIt)
     values->personnel = 0;
     EXPECT_EQ(LossTolerance::GetThreshold(*task, CPodFloat(0)), 1);
     EXPECT_TRUE(LossTolerance::IsThresholdReached(*task, CPodFloat(0)));
+}
+
+// The test of a group at or above its establishment skips the threshold; it
+// must answer as the threshold would for any setting, factor and commander,
+// at the edges of the establishment the fixed point holds too.
+TEST_F(MoveTaskTest, LossThresholdReachedAgreesWithTheThresholdItself)
+{
+    ForceGroupValues* values = task->GetForceGroupValues();
+    ASSERT_NE(values, nullptr);
+    const int32_t establishments[] = {0, 1, 2, 9, 600, 524287, 524288, 600000};
+    const int32_t offsets[] = {-600, -2, -1, 0, 1, 50};
+    const double settings[] = {0.0, 0.3, 0.5, 0.9, 1.0, 1.2};
+    const double factors[] = {0.0, 0.5, 1.0, 1.5};
+    const double determinations[] = {0.0, 0.5, 1.0};
+    int checked = 0;
+    for (const int type : {kTaskMove, kTaskAttack})
+        for (const int32_t full : establishments)
+            for (const int32_t offset : offsets)
+                for (const double setting : settings)
+                    for (const double factor : factors)
+                        for (const double determination : determinations) {
+                            task->SetType(type);
+                            task->SetLossesSetting(CPodFloat(setting));
+                            commander->SetDetermination(CPodFloat(determination));
+                            values->estabPersonnel = full;
+                            values->personnel = std::max(0, full + offset);
+                            const bool expected =
+                                values->personnel < LossTolerance::GetThreshold(*task, CPodFloat(factor));
+                            ASSERT_EQ(LossTolerance::IsThresholdReached(*task, CPodFloat(factor)), expected)
+                                << "type " << type << " establishment " << full << " men " << values->personnel
+                                << " setting " << setting << " factor " << factor << " determination "
+                                << determination;
+                            checked += expected ? 1 : 0;
+                        }
+    // Some of the cases are below their threshold, so both answers are seen.
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(MoveTaskTest, LossFactorRisesFromLowToHighTowardsTheThreshold)

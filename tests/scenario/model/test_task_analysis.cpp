@@ -215,8 +215,8 @@ TEST_F(TaskAnalysis, TargetCellsWithinTheSearchRadius)
 // every change of a random sequence (a unit moved into or out of reach, its
 // men, rout, ratings, levels, status, type or holdings changed, the enemy
 // layers added to, written or cleared, the force moved with or without new
-// target cells, or nothing) a rebuild that may reuse them rates exactly what a
-// fresh analysis rates, with the same draws.
+// target cells, a caller's own cells set, or nothing) a rebuild that may
+// reuse them rates exactly what a fresh analysis rates, with the same draws.
 TEST_F(TaskAnalysis, TheKeptSumsEqualFreshOnesThroughRandomChanges)
 {
     const GridLoc centre(P(10000, 10000));
@@ -277,6 +277,13 @@ TEST_F(TaskAnalysis, TheKeptSumsEqualFreshOnesThroughRandomChanges)
             top->SetLocation(P(uniform(9000, 11000), uniform(9000, 11000)));
             task->GetTargetAnalysis(true);
         },
+        [&](ScenRealForce&) {
+            // A caller's own area in place of the targets.
+            std::vector<GridLoc> area;
+            for (int k = uniform(0, 3); k > 0; --k)
+                area.emplace_back(centre.GetColumn() + uniform(-4, 4), centre.GetRow() + uniform(-4, 4));
+            task->GetTargetAnalysis().SetCells(area);
+        },
         [&](ScenRealForce& u) { u.SetFacing(level()); },  // nothing the sums read
         [&](ScenRealForce&) {},
     };
@@ -318,6 +325,71 @@ TEST_F(TaskAnalysis, TheKeptSumsEqualFreshOnesThroughRandomChanges)
     }
     EXPECT_GT(moved, 50) << "the changes should move the sums often";
     EXPECT_GT(profiled, 15);
+}
+
+// The ratios before the draw are kept while the figures they weigh and the
+// enemy profile hold. An attack weighs its own group's figures: after every
+// change of a random sequence (a figure the ratios read, one they do not, the
+// enemy about the targets, or nothing) a rebuild rates exactly what a fresh
+// analysis rates, with the same draws.
+TEST_F(TaskAnalysis, TheKeptRatiosEqualFreshOnesThroughChangesOfTheGroupsFigures)
+{
+    task->SetType(kTaskAttack);
+    const GridLoc centre(P(10000, 10000));
+    std::mt19937 random(11);
+    auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto level = [&] { return CPodFloat::Ratio(uniform(0, 100), 100); };
+    // Enemy a few cells from the force, taken among the targets at once.
+    auto addEnemy = [&] {
+        const GridLoc at(centre.GetColumn() + uniform(-3, 3), centre.GetRow() + uniform(1, 3));
+        for (const int layer : {ScenSideIntel::kEnemyStrength, ScenSideIntel::kEnemyAPer, ScenSideIntel::kEnemyAArm,
+                                ScenSideIntel::kEnemyPersonnel, ScenSideIntel::kEnemyArmour})
+            side->GetIntel()->AddValueAt(layer, at, uint16_t(uniform(1, 40)));
+        task->GetTargetAnalysis(true);
+    };
+    addEnemy();
+    auto band = [&] { return uniform(0, ForceGroupValues::kBandCount - 1); };
+    const std::vector<std::function<void()>> changes = {
+        [&] { Values().personnel = uniform(0, 900); },
+        [&] { Values().condition = level(); },
+        [&] { Values().antiPersonnel[uniform(0, 1)][band()] = uniform(0, 400); },
+        [&] { Values().antiArmour[uniform(0, 1)][band()] = uniform(0, 200); },
+        [&] { Values().bombardment = uniform(0, 300); },
+        [&] { Values().armourValue = uniform(0, 300); },
+        [&] { Values().infantryValue = uniform(0, 300); },
+        [&] { Values().reconValue = uniform(0, 200); },
+        [&] { Values().afvCount = uniform(0, 60); },
+        [&] { Values().nonAFVCount = uniform(0, 60); },
+        [&] { Values().gunCount = uniform(0, 30); },
+        [&] { Values().fatigue = level(); },  // nothing the ratios read
+        [&] { Values().morale = level(); },   // nor this
+        [&] { addEnemy(); },
+        [&] {
+            if (uniform(0, 5) == 0) {
+                side->GetIntel()->Clear();
+                addEnemy();
+            }
+        },
+        [] {},
+    };
+    int moved = 0;
+    CPodFloat last;
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        changes[size_t(uniform(0, int(changes.size()) - 1))]();
+        ZRRandom::SetSeed(5000);
+        const ScenTaskAnalysis& kept = task->GetAnalysis(true);
+        ScenTaskAnalysis fresh(task);
+        ZRRandom::SetSeed(5000);
+        fresh.Rebuild();
+        ASSERT_EQ(kept.GetForceRatio(), fresh.GetForceRatio());
+        ASSERT_EQ(kept.GetSecondRatio(), fresh.GetSecondRatio());
+        ASSERT_EQ(kept.GetNearbyForceRatio(), fresh.GetNearbyForceRatio());
+        moved += kept.GetForceRatio() != last ? 1 : 0;
+        last = kept.GetForceRatio();
+    }
+    // The same draw each step: the ratio moves only with what it weighs.
+    EXPECT_GT(moved, 100) << "the changes should move the ratio often";
 }
 
 // The side keeps its last sum of the units near a point while nothing that sum
