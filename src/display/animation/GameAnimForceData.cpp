@@ -1,6 +1,7 @@
 #include "display/animation/GameAnimForceData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -154,6 +155,16 @@ void FillBaseFigures(const ScenRealForce& unit, GameAnimForceDetail& d)
 }
 
 } // namespace
+
+namespace {
+
+std::atomic<bool> g_gameAnimForceDataUnwatched{false};
+
+} // namespace
+
+void GameAnimForceData::SetUnwatched(bool unwatched) { g_gameAnimForceDataUnwatched.store(unwatched); }
+
+bool GameAnimForceData::IsUnwatched() { return g_gameAnimForceDataUnwatched.load(std::memory_order_relaxed); }
 
 GameAnimForceData::GameAnimForceData() = default;
 
@@ -351,9 +362,11 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     if (!m_estabForce)
         return;
     const auto* real = m_real ? static_cast<const ScenRealForce*>(&unit) : nullptr;
+    const bool unwatched = IsUnwatched();
     bool organisationChanged = false;
     if (real) {
-        organisationChanged = RefreshOpPlanGroup(unit);
+        if (!unwatched)
+            organisationChanged = RefreshOpPlanGroup(unit);
         m_unitCount = 1;
         m_fireStatus = real->GetFireStatus();
         m_unitsUnableToFire = m_fireStatus != 0 ? 1 : 0;
@@ -392,7 +405,8 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     if (real) {
         m_sightingAge = 0;
         m_confidence = CPodFloat(1.0);
-        UpdateSelectionData(*real);
+        if (!unwatched)
+            UpdateSelectionData(*real);
         if (m_status == kStatusDestroyed || m_status == kStatusInactive) {
             FinishOpPlanValues();
             return;
@@ -443,6 +457,11 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     m_activity = ActivityCode(m_routStatus, m_reactionStatus, unit.GetCurrentTaskType(), unit.IsStatic(),
                               task && task->GetPlanTaskType() == kPlanTaskTypeReserve);
     m_posture = PostureCode(m_activityTaskType, m_deployment);
+    if (unwatched) {
+        if (real)
+            RefreshOrdersDelay(unit);
+        return;
+    }
     RefreshDetail(unit, divisor);
     FinishOpPlanValues();
     if (!real || !ScenarioDocument::CurrentIsGame())
@@ -631,6 +650,12 @@ void GameAnimForceData::RefreshDetail(const ScenBaseForce& unit, int divisor)
     if (const UnitActionHistory* history = real->GetActionHistory())
         for (auto it = history->Begin(); it != history->End(); ++it)
             d.actions.push_back(*it);
+    RefreshOrdersDelay(unit);
+}
+
+void GameAnimForceData::RefreshOrdersDelay(const ScenBaseForce& unit)
+{
+    GameAnimForceDetail& d = m_detail;
     d.unitDelayMinutes = d.forceDelayMinutes = 0;
     if (ScenarioDocument::CurrentIsGame()) {
         const uint32_t inherited = unit.GetInheritedOrdersDelay(true).GetMinutes();

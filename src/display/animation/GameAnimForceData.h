@@ -130,6 +130,13 @@ public:
     // The ratings, texts and commander that a real unit keeps for life, read
     // once when its animated unit is made.
     void InitFromRealUnit(const ScenRealForce& unit);
+    // Where nobody looks at the snapshots (the demo played without a display),
+    // a refresh keeps the plain figures, which the game's contacts read back,
+    // and the unit's orders delay, whose reading leaves the plan group's
+    // values current for the rest of the minute; it skips the copied groups,
+    // the pane's detail and the organisation links.
+    static void SetUnwatched(bool unwatched);
+    static bool IsUnwatched();
     // Refresh, except that in a game a unit off the map is left as it was
     // unless force is set.
     void RefreshFromUnit(const ScenBaseForce& unit, bool force);
@@ -384,6 +391,7 @@ private:
     // The supplying base, the route state and kind, and a base's figures.
     void RefreshSupply(const ScenRealForce& unit);
     void RefreshDetail(const ScenBaseForce& unit, int divisor);
+    void RefreshOrdersDelay(const ScenBaseForce& unit);
 
     GameAnimForce* m_owner = nullptr;
     bool m_real = true;

@@ -269,6 +269,73 @@ TEST_F(ForceTasks, TheOpPlanGroupCopyHoldsTheGroupsValuesOfTheRefresh)
     }
 }
 
+// Unwatched (the demo played without a display), a refresh copies no group
+// yet still reads the unit's orders delay, which leaves the plan group's
+// values current for the rest of the minute exactly as a watched refresh
+// does, and keeps the plain figures that the game reads back.
+TEST_F(ForceTasks, AnUnwatchedRefreshLeavesThePlanGroupsValuesAsAWatchedOneAndKeepsThePlainFigures)
+{
+    GiveMission(top, {{kTaskMove, kTaskCurrent, 0, 60}});
+    ScenForceGroup* group = top->GetOpPlan()->GetForceGroup();
+    group->Clear();
+    group->SetRootForceWithMatchingSubordinates(top);
+    ASSERT_EQ(group->GetNodeCount(), 3);
+    struct Unwatched {
+        Unwatched() { GameAnimForceData::SetUnwatched(true); }
+        ~Unwatched() { GameAnimForceData::SetUnwatched(false); }
+    };
+    struct Case {
+        const char* name;
+        bool delays;   // the scenario has orders delays, which read the group's values
+        int32_t deployment;
+        bool destroyed;
+    };
+    const Case cases[] = {{"delays", true, 1, false},
+                          {"no delay", false, 2, false},
+                          {"delays again, another posture", true, 0, false},
+                          {"destroyed: nothing read", true, 3, true}};
+    int minute = 101;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        builder.Root().SetDelayFactor(c.delays ? CPodFloat(1.0) : CPodFloat());
+        top->SetDeployment(c.deployment);
+        top->SetStatus(c.destroyed ? ScenBaseForce::kStatusDestroyed : ScenBaseForce::kStatusOnMap);
+        a->SetPersonnel(a->GetPersonnel() - 7);
+        // the watched refresh first, in a minute of its own
+        SetClock(minute++);
+        GameAnimForceData watched;
+        watched.Refresh(*top);
+        const bool watchedFilled = !group->IsValuesStale();
+        SetClock(minute++);
+        ASSERT_TRUE(group->IsValuesStale());
+        ForceGroupValues expected;
+        DetermineForceGroupValues(*group, expected);
+        expected.ComputeAverages();
+        GameAnimForceData data;
+        {
+            Unwatched unwatched;
+            data.Refresh(*top);
+        }
+        EXPECT_EQ(!group->IsValuesStale(), watchedFilled);
+        EXPECT_EQ(watchedFilled, c.delays && !c.destroyed);
+        if (watchedFilled) {
+            const ForceGroupValues* values = group->GetValuesCache();
+            EXPECT_EQ(values->date, At(minute - 1));
+            EXPECT_EQ(values->personnel, expected.personnel);
+            EXPECT_EQ(values->staffEfficiency.GetRaw(), expected.staffEfficiency.GetRaw());
+            EXPECT_EQ(values->combatPower, expected.combatPower);
+        }
+        EXPECT_EQ(data.GetStatus(), watched.GetStatus());
+        EXPECT_EQ(data.GetLocation(), watched.GetLocation());
+        if (!c.destroyed) {
+            EXPECT_EQ(data.GetDeployment(), c.deployment);
+            EXPECT_EQ(data.GetMovementClass(), watched.GetMovementClass());
+        }
+        EXPECT_EQ(data.GetOpPlanGroup(), nullptr) << "no copies made";
+    }
+    top->SetStatus(ScenBaseForce::kStatusOnMap);
+}
+
 TEST_F(ForceTasks, TheOpPlansSecondGroupAndTheFormationAreCopiedAndAChangedTreeOrSuperiorRelinks)
 {
     const std::vector<ScenTask*> tasks = GiveMission(top, {{kTaskMove, kTaskCurrent, 0, 60}});
