@@ -362,11 +362,13 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     if (!m_estabForce)
         return;
     const auto* real = m_real ? static_cast<const ScenRealForce*>(&unit) : nullptr;
-    const bool unwatched = IsUnwatched();
+    if (IsUnwatched()) {
+        RefreshUnwatched(unit, real);
+        return;
+    }
     bool organisationChanged = false;
     if (real) {
-        if (!unwatched)
-            organisationChanged = RefreshOpPlanGroup(unit);
+        organisationChanged = RefreshOpPlanGroup(unit);
         m_unitCount = 1;
         m_fireStatus = real->GetFireStatus();
         m_unitsUnableToFire = m_fireStatus != 0 ? 1 : 0;
@@ -405,8 +407,7 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     if (real) {
         m_sightingAge = 0;
         m_confidence = CPodFloat(1.0);
-        if (!unwatched)
-            UpdateSelectionData(*real);
+        UpdateSelectionData(*real);
         if (m_status == kStatusDestroyed || m_status == kStatusInactive) {
             FinishOpPlanValues();
             return;
@@ -457,11 +458,6 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     m_activity = ActivityCode(m_routStatus, m_reactionStatus, unit.GetCurrentTaskType(), unit.IsStatic(),
                               task && task->GetPlanTaskType() == kPlanTaskTypeReserve);
     m_posture = PostureCode(m_activityTaskType, m_deployment);
-    if (unwatched) {
-        if (real)
-            RefreshOrdersDelay(unit);
-        return;
-    }
     RefreshDetail(unit, divisor);
     FinishOpPlanValues();
     if (!real || !ScenarioDocument::CurrentIsGame())
@@ -477,6 +473,20 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     if (m_owner && m_owner->IsSelected() && selections.GetSelectedForces().size() == 1)
         if (ScenarioDocument* document = ScenarioDocument::GetCurrent())
             document->Notify(kGameAnimSelectedUnitPlanChanged, nullptr);
+}
+
+void GameAnimForceData::RefreshUnwatched(const ScenBaseForce& unit, const ScenRealForce* real)
+{
+    if (!real) {
+        // a contact's decay of confidence goes by the posture last shown
+        const auto* contact = dynamic_cast<const ScenIntelEnemyForce*>(&unit);
+        m_sightingAge = contact ? contact->GetSightingAge() : 0;
+        if (m_sightingAge != 2)
+            m_deployment = unit.GetDeployment();
+        return;
+    }
+    if (m_status != kStatusDestroyed && m_status != kStatusInactive)
+        RefreshOrdersDelay(unit);
 }
 
 void GameAnimForceData::InitFromRealUnit(const ScenRealForce& unit)

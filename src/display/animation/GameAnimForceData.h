@@ -131,10 +131,9 @@ public:
     // once when its animated unit is made.
     void InitFromRealUnit(const ScenRealForce& unit);
     // Where nobody looks at the snapshots (the demo played without a display),
-    // a refresh keeps the plain figures, which the game's contacts read back,
-    // and the unit's orders delay, whose reading leaves the plan group's
-    // values current for the rest of the minute; it skips the copied groups,
-    // the pane's detail and the organisation links.
+    // a refresh keeps only what the game reads back: a contact's posture, and
+    // a unit's orders delay, whose reading leaves the plan group's values
+    // current for the rest of the minute.
     static void SetUnwatched(bool unwatched);
     static bool IsUnwatched();
     // Refresh, except that in a game a unit off the map is left as it was
@@ -392,6 +391,7 @@ private:
     void RefreshSupply(const ScenRealForce& unit);
     void RefreshDetail(const ScenBaseForce& unit, int divisor);
     void RefreshOrdersDelay(const ScenBaseForce& unit);
+    void RefreshUnwatched(const ScenBaseForce& unit, const ScenRealForce* real);
 
     GameAnimForce* m_owner = nullptr;
     bool m_real = true;

@@ -269,11 +269,12 @@ TEST_F(ForceTasks, TheOpPlanGroupCopyHoldsTheGroupsValuesOfTheRefresh)
     }
 }
 
-// Unwatched (the demo played without a display), a refresh copies no group
-// yet still reads the unit's orders delay, which leaves the plan group's
-// values current for the rest of the minute exactly as a watched refresh
-// does, and keeps the plain figures that the game reads back.
-TEST_F(ForceTasks, AnUnwatchedRefreshLeavesThePlanGroupsValuesAsAWatchedOneAndKeepsThePlainFigures)
+// Unwatched (the demo played without a display), a refresh copies nothing
+// for the panes yet still reads the unit's orders delay, which leaves the
+// plan group's values current for the rest of the minute exactly as a
+// watched refresh does, and a contact's posture, which its confidence decay
+// reads back.
+TEST_F(ForceTasks, AnUnwatchedRefreshLeavesThePlanGroupsValuesAndTheContactsPostureAsAWatchedOne)
 {
     GiveMission(top, {{kTaskMove, kTaskCurrent, 0, 60}});
     ScenForceGroup* group = top->GetOpPlan()->GetForceGroup();
@@ -298,23 +299,28 @@ TEST_F(ForceTasks, AnUnwatchedRefreshLeavesThePlanGroupsValuesAsAWatchedOneAndKe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         builder.Root().SetDelayFactor(c.delays ? CPodFloat(1.0) : CPodFloat());
-        top->SetDeployment(c.deployment);
         top->SetStatus(c.destroyed ? ScenBaseForce::kStatusDestroyed : ScenBaseForce::kStatusOnMap);
         a->SetPersonnel(a->GetPersonnel() - 7);
+        ScenIntelEnemyForce* contact = scentest::PlaceContact(*enemy, 0, P(2000, 2000), 80, At(minute));
+        ASSERT_NE(contact, nullptr);
+        contact->SetHoldTime(ZRDuration(30));
+        contact->SetDeployment(c.deployment);
         // the watched refresh first, in a minute of its own
         SetClock(minute++);
-        GameAnimForceData watched;
+        GameAnimForceData watched, watchedContact;
         watched.Refresh(*top);
+        watchedContact.Refresh(*contact);
         const bool watchedFilled = !group->IsValuesStale();
         SetClock(minute++);
         ASSERT_TRUE(group->IsValuesStale());
         ForceGroupValues expected;
         DetermineForceGroupValues(*group, expected);
         expected.ComputeAverages();
-        GameAnimForceData data;
+        GameAnimForceData data, contactData;
         {
             Unwatched unwatched;
             data.Refresh(*top);
+            contactData.Refresh(*contact);
         }
         EXPECT_EQ(!group->IsValuesStale(), watchedFilled);
         EXPECT_EQ(watchedFilled, c.delays && !c.destroyed);
@@ -325,12 +331,10 @@ TEST_F(ForceTasks, AnUnwatchedRefreshLeavesThePlanGroupsValuesAsAWatchedOneAndKe
             EXPECT_EQ(values->staffEfficiency.GetRaw(), expected.staffEfficiency.GetRaw());
             EXPECT_EQ(values->combatPower, expected.combatPower);
         }
+        ASSERT_NE(contact->GetSightingAge(), 2);
+        EXPECT_EQ(watchedContact.GetDeployment(), c.deployment);
+        EXPECT_EQ(contactData.GetDeployment(), c.deployment);
         EXPECT_EQ(data.GetStatus(), watched.GetStatus());
-        EXPECT_EQ(data.GetLocation(), watched.GetLocation());
-        if (!c.destroyed) {
-            EXPECT_EQ(data.GetDeployment(), c.deployment);
-            EXPECT_EQ(data.GetMovementClass(), watched.GetMovementClass());
-        }
         EXPECT_EQ(data.GetOpPlanGroup(), nullptr) << "no copies made";
     }
     top->SetStatus(ScenBaseForce::kStatusOnMap);
