@@ -11,6 +11,7 @@
 #include "app/testing/TestRunHarness.h"
 #include "app/views/Win32WindowFactory.h"
 #include "display/animation/FPAnimation.h"
+#include "display/animation/GameAnimForceData.h"
 #include "display/animation/GameAnimSequenceFactory.h"
 #include "display/animation/win32/Win32GameAnimSequenceFactory.h"
 #include "display/map/MapLayerCtrl.h"
@@ -166,6 +167,8 @@ bool GameApplication::StartHeadlessDemo()
         return false;
     // Computer against computer: nothing of the player's is kept.
     platform::GetApplicationProfile().SetPath("");
+    // Nobody sees the map: the units' snapshots keep only what the game reads.
+    GameAnimForceData::SetUnwatched(true);
     const uint32_t minutes = harness.GetSettings().minutes;
     std::cout << "No display: the demo plays itself headless, computer against computer, for ";
     if (minutes % 60 == 0)

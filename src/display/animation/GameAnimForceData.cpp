@@ -1,6 +1,7 @@
 #include "display/animation/GameAnimForceData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -154,6 +155,16 @@ void FillBaseFigures(const ScenRealForce& unit, GameAnimForceDetail& d)
 }
 
 } // namespace
+
+namespace {
+
+std::atomic<bool> g_gameAnimForceDataUnwatched{false};
+
+} // namespace
+
+void GameAnimForceData::SetUnwatched(bool unwatched) { g_gameAnimForceDataUnwatched.store(unwatched); }
+
+bool GameAnimForceData::IsUnwatched() { return g_gameAnimForceDataUnwatched.load(std::memory_order_relaxed); }
 
 GameAnimForceData::GameAnimForceData() = default;
 
@@ -351,6 +362,10 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     if (!m_estabForce)
         return;
     const auto* real = m_real ? static_cast<const ScenRealForce*>(&unit) : nullptr;
+    if (IsUnwatched()) {
+        RefreshUnwatched(unit, real);
+        return;
+    }
     bool organisationChanged = false;
     if (real) {
         organisationChanged = RefreshOpPlanGroup(unit);
@@ -458,6 +473,20 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     if (m_owner && m_owner->IsSelected() && selections.GetSelectedForces().size() == 1)
         if (ScenarioDocument* document = ScenarioDocument::GetCurrent())
             document->Notify(kGameAnimSelectedUnitPlanChanged, nullptr);
+}
+
+void GameAnimForceData::RefreshUnwatched(const ScenBaseForce& unit, const ScenRealForce* real)
+{
+    if (!real) {
+        // a contact's decay of confidence goes by the posture last shown
+        const auto* contact = dynamic_cast<const ScenIntelEnemyForce*>(&unit);
+        m_sightingAge = contact ? contact->GetSightingAge() : 0;
+        if (m_sightingAge != 2)
+            m_deployment = unit.GetDeployment();
+        return;
+    }
+    if (m_status != kStatusDestroyed && m_status != kStatusInactive)
+        RefreshOrdersDelay(unit);
 }
 
 void GameAnimForceData::InitFromRealUnit(const ScenRealForce& unit)
@@ -631,6 +660,12 @@ void GameAnimForceData::RefreshDetail(const ScenBaseForce& unit, int divisor)
     if (const UnitActionHistory* history = real->GetActionHistory())
         for (auto it = history->Begin(); it != history->End(); ++it)
             d.actions.push_back(*it);
+    RefreshOrdersDelay(unit);
+}
+
+void GameAnimForceData::RefreshOrdersDelay(const ScenBaseForce& unit)
+{
+    GameAnimForceDetail& d = m_detail;
     d.unitDelayMinutes = d.forceDelayMinutes = 0;
     if (ScenarioDocument::CurrentIsGame()) {
         const uint32_t inherited = unit.GetInheritedOrdersDelay(true).GetMinutes();

@@ -130,6 +130,12 @@ public:
     // The ratings, texts and commander that a real unit keeps for life, read
     // once when its animated unit is made.
     void InitFromRealUnit(const ScenRealForce& unit);
+    // Where nobody looks at the snapshots (the demo played without a display),
+    // a refresh keeps only what the game reads back: a contact's posture, and
+    // a unit's orders delay, whose reading leaves the plan group's values
+    // current for the rest of the minute.
+    static void SetUnwatched(bool unwatched);
+    static bool IsUnwatched();
     // Refresh, except that in a game a unit off the map is left as it was
     // unless force is set.
     void RefreshFromUnit(const ScenBaseForce& unit, bool force);
@@ -384,6 +390,8 @@ private:
     // The supplying base, the route state and kind, and a base's figures.
     void RefreshSupply(const ScenRealForce& unit);
     void RefreshDetail(const ScenBaseForce& unit, int divisor);
+    void RefreshOrdersDelay(const ScenBaseForce& unit);
+    void RefreshUnwatched(const ScenBaseForce& unit, const ScenRealForce* real);
 
     GameAnimForce* m_owner = nullptr;
     bool m_real = true;

@@ -269,6 +269,77 @@ TEST_F(ForceTasks, TheOpPlanGroupCopyHoldsTheGroupsValuesOfTheRefresh)
     }
 }
 
+// Unwatched (the demo played without a display), a refresh copies nothing
+// for the panes yet still reads the unit's orders delay, which leaves the
+// plan group's values current for the rest of the minute exactly as a
+// watched refresh does, and a contact's posture, which its confidence decay
+// reads back.
+TEST_F(ForceTasks, AnUnwatchedRefreshLeavesThePlanGroupsValuesAndTheContactsPostureAsAWatchedOne)
+{
+    GiveMission(top, {{kTaskMove, kTaskCurrent, 0, 60}});
+    ScenForceGroup* group = top->GetOpPlan()->GetForceGroup();
+    group->Clear();
+    group->SetRootForceWithMatchingSubordinates(top);
+    ASSERT_EQ(group->GetNodeCount(), 3);
+    struct Unwatched {
+        Unwatched() { GameAnimForceData::SetUnwatched(true); }
+        ~Unwatched() { GameAnimForceData::SetUnwatched(false); }
+    };
+    struct Case {
+        const char* name;
+        bool delays;   // the scenario has orders delays, which read the group's values
+        int32_t deployment;
+        bool destroyed;
+    };
+    const Case cases[] = {{"delays", true, 1, false},
+                          {"no delay", false, 2, false},
+                          {"delays again, another posture", true, 0, false},
+                          {"destroyed: nothing read", true, 3, true}};
+    int minute = 101;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        builder.Root().SetDelayFactor(c.delays ? CPodFloat(1.0) : CPodFloat());
+        top->SetStatus(c.destroyed ? ScenBaseForce::kStatusDestroyed : ScenBaseForce::kStatusOnMap);
+        a->SetPersonnel(a->GetPersonnel() - 7);
+        ScenIntelEnemyForce* contact = scentest::PlaceContact(*enemy, 0, P(2000, 2000), 80, At(minute));
+        ASSERT_NE(contact, nullptr);
+        contact->SetHoldTime(ZRDuration(30));
+        contact->SetDeployment(c.deployment);
+        // the watched refresh first, in a minute of its own
+        SetClock(minute++);
+        GameAnimForceData watched, watchedContact;
+        watched.Refresh(*top);
+        watchedContact.Refresh(*contact);
+        const bool watchedFilled = !group->IsValuesStale();
+        SetClock(minute++);
+        ASSERT_TRUE(group->IsValuesStale());
+        ForceGroupValues expected;
+        DetermineForceGroupValues(*group, expected);
+        expected.ComputeAverages();
+        GameAnimForceData data, contactData;
+        {
+            Unwatched unwatched;
+            data.Refresh(*top);
+            contactData.Refresh(*contact);
+        }
+        EXPECT_EQ(!group->IsValuesStale(), watchedFilled);
+        EXPECT_EQ(watchedFilled, c.delays && !c.destroyed);
+        if (watchedFilled) {
+            const ForceGroupValues* values = group->GetValuesCache();
+            EXPECT_EQ(values->date, At(minute - 1));
+            EXPECT_EQ(values->personnel, expected.personnel);
+            EXPECT_EQ(values->staffEfficiency.GetRaw(), expected.staffEfficiency.GetRaw());
+            EXPECT_EQ(values->combatPower, expected.combatPower);
+        }
+        ASSERT_NE(contact->GetSightingAge(), 2);
+        EXPECT_EQ(watchedContact.GetDeployment(), c.deployment);
+        EXPECT_EQ(contactData.GetDeployment(), c.deployment);
+        EXPECT_EQ(data.GetStatus(), watched.GetStatus());
+        EXPECT_EQ(data.GetOpPlanGroup(), nullptr) << "no copies made";
+    }
+    top->SetStatus(ScenBaseForce::kStatusOnMap);
+}
+
 TEST_F(ForceTasks, TheOpPlansSecondGroupAndTheFormationAreCopiedAndAChangedTreeOrSuperiorRelinks)
 {
     const std::vector<ScenTask*> tasks = GiveMission(top, {{kTaskMove, kTaskCurrent, 0, 60}});
