@@ -248,7 +248,11 @@ void ZRSubject::NotifyObservers(int code, void* argument, bool destroying)
         if (!observer)
             continue;
         if (observer->m_thread != current) {
-            ZRDeferredNotifications::Queue(observer, code, argument, false, wait);
+            // Woken while this walk held the observer lock, the delivery
+            // would stop at that lock and wait to be woken a second time.
+            ZRDeferredNotifications::Queue(observer, code, argument, false, wait, false);
+            lock.Unlock();
+            ZRDeferredNotifications::PostWake();
             continue;
         }
         const bool enabled = observer->m_enabled;
@@ -276,7 +280,7 @@ std::vector<ZRObserver*> ZRSubject::GetObservers() const
 }
 
 void ZRDeferredNotifications::Queue(ZRObserver* observer, int code, void* argument, bool deletion,
-                                    ThreadLockWait wait)
+                                    ThreadLockWait wait, bool wake)
 {
     DeferredQueue& q = TheQueue();
     {
@@ -285,7 +289,8 @@ void ZRDeferredNotifications::Queue(ZRObserver* observer, int code, void* argume
     }
     // Pending before the wake-up, so that the woken loop cannot look too early.
     q.pending.store(true);
-    PostWake();
+    if (wake)
+        PostWake();
 }
 
 void ZRDeferredNotifications::Discard(ZRObserver* observer)
