@@ -317,6 +317,7 @@ void ZRDeferredNotifications::Deliver()
     // Only what was queued before this call, so that producers that never
     // pause cannot keep the caller here.
     const std::uint64_t end = q.nextSequence;
+    bool took = false;
     for (;;) {
         auto it = std::find_if(q.entries.begin(), q.entries.end(),
                                [&](const Entry& e) { return e.owner == current || e.sequence >= end; });
@@ -324,6 +325,7 @@ void ZRDeferredNotifications::Deliver()
             break;
         const Entry entry = *it;
         q.entries.erase(it);
+        took = true;
         ++q.delivering;
         ++t_delivering;
         lock.Unlock();
@@ -352,7 +354,11 @@ void ZRDeferredNotifications::Deliver()
         if (enabled)
             entry.observer->Update(entry.code, entry.argument);
     }
-    q.drained.Set();
+    // A call that took nothing changed nothing a waiter waits for: told, the
+    // waiter would find the entries still there and wake their thread again,
+    // whose empty delivery would tell it once more.
+    if (took)
+        q.drained.Set();
 }
 
 bool ZRDeferredNotifications::Wait(std::uint32_t timeoutMs)
