@@ -153,7 +153,10 @@ void GameAnimForce::UpdateFromUnit(ScenBaseForce& unit, bool force)
     } else {
         m_tasks.clear();
     }
-    unit.SetDisplayChanged(false);
+    // Stored only when set: the pass reaches every unit at every sub-step, and
+    // a store to each would take the unit's line from the game thread's cache.
+    if (unit.IsDisplayChanged())
+        unit.SetDisplayChanged(false);
 }
 
 std::vector<ScenTask*> GameAnimForce::GetShownMissionTasks() const

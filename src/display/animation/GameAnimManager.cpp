@@ -35,8 +35,6 @@ GameAnimManager::~GameAnimManager()
 
 void GameAnimManager::SetSubStepLength(CPodFloat length) { m_subStepLengthRaw.store(length.GetRaw()); }
 
-CPodFloat GameAnimManager::GetSubStepLength() { return CPodFloat::FromRaw(m_subStepLengthRaw.load()); }
-
 CPodFloat GameAnimManager::GetSubStepFraction()
 {
     ThreadResourceLock lock(m_lock, true);

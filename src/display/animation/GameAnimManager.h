@@ -43,7 +43,7 @@ public:
     // The part of a game minute that one sub-step covers, and the part of the
     // current minute that has passed.
     void SetSubStepLength(CPodFloat length);
-    CPodFloat GetSubStepLength();
+    CPodFloat GetSubStepLength() { return CPodFloat::FromRaw(m_subStepLengthRaw.load()); }
     CPodFloat GetSubStepFraction();
     int32_t NextSerial();
 

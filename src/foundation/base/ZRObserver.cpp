@@ -248,7 +248,11 @@ void ZRSubject::NotifyObservers(int code, void* argument, bool destroying)
         if (!observer)
             continue;
         if (observer->m_thread != current) {
-            ZRDeferredNotifications::Queue(observer, code, argument, false, wait);
+            // Woken while this walk held the observer lock, the delivery
+            // would stop at that lock and wait to be woken a second time.
+            ZRDeferredNotifications::Queue(observer, code, argument, false, wait, false);
+            lock.Unlock();
+            ZRDeferredNotifications::PostWake();
             continue;
         }
         const bool enabled = observer->m_enabled;
@@ -276,7 +280,7 @@ std::vector<ZRObserver*> ZRSubject::GetObservers() const
 }
 
 void ZRDeferredNotifications::Queue(ZRObserver* observer, int code, void* argument, bool deletion,
-                                    ThreadLockWait wait)
+                                    ThreadLockWait wait, bool wake)
 {
     DeferredQueue& q = TheQueue();
     {
@@ -285,7 +289,8 @@ void ZRDeferredNotifications::Queue(ZRObserver* observer, int code, void* argume
     }
     // Pending before the wake-up, so that the woken loop cannot look too early.
     q.pending.store(true);
-    PostWake();
+    if (wake)
+        PostWake();
 }
 
 void ZRDeferredNotifications::Discard(ZRObserver* observer)
@@ -312,6 +317,7 @@ void ZRDeferredNotifications::Deliver()
     // Only what was queued before this call, so that producers that never
     // pause cannot keep the caller here.
     const std::uint64_t end = q.nextSequence;
+    bool took = false;
     for (;;) {
         auto it = std::find_if(q.entries.begin(), q.entries.end(),
                                [&](const Entry& e) { return e.owner == current || e.sequence >= end; });
@@ -319,6 +325,7 @@ void ZRDeferredNotifications::Deliver()
             break;
         const Entry entry = *it;
         q.entries.erase(it);
+        took = true;
         ++q.delivering;
         ++t_delivering;
         lock.Unlock();
@@ -347,7 +354,11 @@ void ZRDeferredNotifications::Deliver()
         if (enabled)
             entry.observer->Update(entry.code, entry.argument);
     }
-    q.drained.Set();
+    // A call that took nothing changed nothing a waiter waits for: told, the
+    // waiter would find the entries still there and wake their thread again,
+    // whose empty delivery would tell it once more.
+    if (took)
+        q.drained.Set();
 }
 
 bool ZRDeferredNotifications::Wait(std::uint32_t timeoutMs)

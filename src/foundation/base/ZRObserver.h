@@ -127,8 +127,11 @@ private:
     friend class ZRSubject;
     friend class ZRObserver;
     // A deletion entry asks the observer, on its own thread, whether it is to
-    // be deleted now that a subject of another thread has detached it.
-    static void Queue(ZRObserver* observer, int code, void* argument, bool deletion, ThreadLockWait wait);
+    // be deleted now that a subject of another thread has detached it. Without
+    // the wake the caller posts it, once it no longer holds what the woken
+    // thread's delivery takes.
+    static void Queue(ZRObserver* observer, int code, void* argument, bool deletion, ThreadLockWait wait,
+                      bool wake = true);
     static void Discard(ZRObserver* observer);
     static void PostWake();
 };

@@ -440,6 +440,45 @@ TEST(Deferred, WaitAnswersOnlyAfterTheLastUpdateHasReturned)
     EXPECT_EQ(main.Codes(), std::vector<int>{1});
 }
 
+// Another thread's delivery that takes nothing out does not end the wait of a
+// thread whose notification the main thread has yet to deliver.
+TEST(Deferred, AnEmptyDeliveryElsewhereLeavesTheWaiterWaiting)
+{
+    DrainMainThread();
+    ZRDeferredNotifications::SetWakeThread(platform::CurrentThreadId());
+    ZRSubject s;
+    Recorder main;
+    s.Attach(&main);
+    std::atomic<int> stage{0}, answer{-1};
+    WorkerThread waiter([&](WorkerThread&) {
+        s.Notify(1, nullptr);
+        // Two short waits use up what an earlier test's delivery may have signalled.
+        ZRDeferredNotifications::Wait(1);
+        ZRDeferredNotifications::Wait(1);
+        stage = 1;
+        while (stage.load() != 2)
+            std::this_thread::yield();
+        answer = ZRDeferredNotifications::Wait(10000) ? 1 : 0;
+    });
+    WorkerThread other([&](WorkerThread&) {
+        while (stage.load() != 1)
+            std::this_thread::yield();
+        ZRDeferredNotifications::Deliver(); // nothing is queued for this thread
+        stage = 2;
+    });
+    waiter.Start();
+    other.Start();
+    ASSERT_TRUE(WaitUntil([&] { return stage.load() == 2 && !other.IsRunning(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(answer.load(), -1);
+    ZRDeferredNotifications::Deliver();
+    ASSERT_TRUE(WaitUntil([&] { return !waiter.IsRunning(); }));
+    EXPECT_EQ(answer.load(), 1);
+    EXPECT_EQ(main.Codes(), std::vector<int>{1});
+    ZRDeferredNotifications::SetWakeThread(0);
+    DrainMainThread();
+}
+
 // An update that waits for the queue is not held up by its own delivery.
 TEST(Deferred, WaitFromInsideADeliveryIgnoresThatDelivery)
 {
