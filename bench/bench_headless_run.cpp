@@ -231,10 +231,25 @@ void BM_WholeTwoDays(benchmark::State& state)
         state.ResumeTiming();
         GameEventThread driver;
         driver.Start();
+        // With HALBERD_MINUTE_LOG naming a file, each minute's number, its
+        // start and end on the steady clock (ns) and its length (ms) go to it
+        // a line at a time, so that a profile taken on the same clock can be
+        // cut to the slow minutes, and a stopped run keeps the minutes it played.
+        std::ofstream minuteLog;
+        if (const char* path = getenv("HALBERD_MINUTE_LOG"))
+            minuteLog.open(path);
         for (int minute = 0; minute < 48 * 60; ++minute) {
             const auto before = std::chrono::steady_clock::now();
             const bool running = driver.RunMinute();
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+            const auto after = std::chrono::steady_clock::now();
+            const double seconds = std::chrono::duration<double>(after - before).count();
+            if (minuteLog.is_open()) {
+                using std::chrono::nanoseconds;
+                minuteLog << minute << ' '
+                          << std::chrono::duration_cast<nanoseconds>(before.time_since_epoch()).count() << ' '
+                          << std::chrono::duration_cast<nanoseconds>(after.time_since_epoch()).count() << ' '
+                          << seconds * 1000 << std::endl;
+            }
             if (seconds > kMinuteBudgetSeconds)
                 ++overBudget;
             if (seconds > slowest) {
