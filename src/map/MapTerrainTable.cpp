@@ -252,6 +252,8 @@ void MapTerrainTable::RasteriseLayer(int code)
     if (!layer || m_cells.empty()) {
         return;
     }
+    // A layer rasterised again on its own changes cells too.
+    m_terrainStamp = NewTerrainStamp();
     const ZRSize<int32_t> size = m_map->GetSize();
     if (layer->GetClassNumber() == PodClassNo::MapAreaLayer && HasGradedCoverage(code)) {
         layer->ComputeCoverage(size.GetX(), size.GetY(), m_cellSize);

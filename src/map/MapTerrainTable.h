@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/base/PodFloat.h"
@@ -322,4 +324,31 @@ private:
     uint64_t m_terrainStamp = NewTerrainStamp();
     MapRouteFields* m_routeFields = nullptr;
     std::vector<CPodFloat> m_movementFactorCache;  // class x code, only while building
+    CPodFloat ComputeOpenRingShare(const ZRPoint<int32_t>& point, int radius) const;
+    // GetOpenRingShare's answers by centre and radius: the positions near one
+    // place ask for the same rings over and over. Kept while the terrain stamp
+    // holds: it moves with every change of the cells, and the lattice's
+    // spacing, the table's columns and rows and the map's size (which bounds
+    // the lattice) change only with a reset, which moves it too. A copy starts
+    // without them; not stored.
+    struct OpenRingKey {
+        int32_t x;
+        int32_t y;
+        int32_t radius;
+        bool operator==(const OpenRingKey&) const = default;
+    };
+    struct OpenRingKeyHash {
+        size_t operator()(const OpenRingKey& k) const noexcept
+        {
+            const uint64_t h = (uint64_t(uint32_t(k.x)) * 0x9E3779B97F4A7C15ull) ^
+                               (uint64_t(uint32_t(k.y)) * 0xC2B2AE3D27D4EB4Full) ^ uint64_t(uint32_t(k.radius));
+            return size_t(h ^ (h >> 29));
+        }
+    };
+    struct OpenRingShares {
+        std::mutex mutex;
+        uint64_t terrainStamp = 0;
+        std::unordered_map<OpenRingKey, CPodFloat, OpenRingKeyHash> shares;
+    };
+    mutable std::unique_ptr<OpenRingShares> m_openRingShares = std::make_unique<OpenRingShares>();
 };

@@ -61,6 +61,9 @@ bool MapTerrainTable::IsOnMapLattice(const ZRPoint<int32_t>& point) const
 
 namespace {
 
+// Past this many rings the kept answers start afresh.
+constexpr size_t kOpenRingShareLimit = size_t(1) << 20;
+
 // The lattice's room, kept between calls: position choices ask for cover at
 // every candidate cell.
 std::vector<ZRPoint<int32_t>>& LatticeRoom()
@@ -86,6 +89,23 @@ bool MapTerrainTable::IsMostlyCover(const ZRPoint<int32_t>& point, int radius) c
 }
 
 CPodFloat MapTerrainTable::GetOpenRingShare(const ZRPoint<int32_t>& point, int radius) const
+{
+    OpenRingShares& memo = *m_openRingShares;
+    const std::lock_guard<std::mutex> lock(memo.mutex);
+    if (memo.terrainStamp != m_terrainStamp || memo.shares.size() >= kOpenRingShareLimit) {
+        memo.shares.clear();
+        memo.terrainStamp = m_terrainStamp;
+    }
+    const OpenRingKey key{point.GetX(), point.GetY(), radius};
+    const auto found = memo.shares.find(key);
+    if (found != memo.shares.end())
+        return found->second;
+    const CPodFloat share = ComputeOpenRingShare(point, radius);
+    memo.shares.emplace(key, share);
+    return share;
+}
+
+CPodFloat MapTerrainTable::ComputeOpenRingShare(const ZRPoint<int32_t>& point, int radius) const
 {
     // TerrainQuery::GetOpenRingShare over this table, with the lattice's room
     // kept.

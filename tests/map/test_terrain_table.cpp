@@ -320,3 +320,74 @@ TEST(MapTerrainTable, OpenRingShareCountsTheLatticePointsThatAreNotMostlyCover)
             << centre.GetX() << "," << centre.GetY() << " " << radius;
     }
 }
+
+// The kept ring shares against a fresh count after each of a random run of
+// changes: cells given cover or open ground, a height band the map lacks
+// (nothing the rings read), a lattice of another spacing rebuilt and the map
+// resized, rebuilt or not. The rings
+// asked for repeat, so most answers come from what was kept.
+TEST(MapTerrainTable, KeptOpenRingSharesFollowEveryChangeOfWhatTheyRead)
+{
+    RouteMap m(23, 17);
+    MapTerrainTable& t = m.Table();
+    std::mt19937 rng(11);
+    const int codes[] = {TerrainCode::kWoods, TerrainCode::kTown, TerrainCode::kMarsh, TerrainCode::kRoad,
+                         TerrainCode::kLightWoods};
+    struct Ring {
+        ZRPoint<int32_t> centre;
+        int radius;
+    };
+    std::vector<Ring> rings;
+    for (int i = 0; i < 24; ++i)
+        rings.push_back({ZRPoint<int32_t>(int(rng() % 2500) - 100, int(rng() % 1900) - 100), int(rng() % 500)});
+    const auto fresh = [&t](const Ring& ring) {
+        std::vector<ZRPoint<int32_t>> points;
+        std::vector<ZRPoint<int32_t>> cell;
+        t.GetCellsInRadius(ring.centre, ring.radius + t.GetCellSize(), points);
+        int open = 0;
+        for (const ZRPoint<int32_t>& p : points) {
+            t.GetCellsInRadius(p, 0, cell);
+            int cover = 0;
+            for (const ZRPoint<int32_t>& q : cell)
+                cover += TerrainQuery::IsCoverCell(t.GetCell(q)) ? 1 : 0;
+            if (ring.centre.IsFartherThan(p, ring.radius) && cover <= int((int64_t(cell.size()) * 1229) >> 12))
+                ++open;
+        }
+        return CPodFloat::Ratio(open, int(points.size()));
+    };
+    for (int step = 0; step < 600; ++step) {
+        const int columns = t.GetColumns();
+        const int rows = t.GetRows();
+        switch (rng() % 8) {
+        case 0:
+        case 1:
+        case 2:
+            m.Put(int(rng() % uint32_t(columns)), int(rng() % uint32_t(rows)), codes[rng() % 5], int(rng() % 101));
+            break;
+        case 3:
+            // A band the map lacks: the stamp moves, no cell changes.
+            t.SetCellCode(int(rng() % uint32_t(columns * rows)), TerrainCode::kFirstAltitudeBand, 100);
+            break;
+        case 4:
+            if (rng() % 8 == 0) {
+                t.SetCellSize(rng() % 2 ? 100 : 50);
+                t.Build();
+            }
+            break;
+        case 5:
+            // Sometimes left unbuilt: the lattice follows the map's size alone.
+            if (rng() % 4 == 0) {
+                m.map->SetSize(ZRSize<int32_t>(rng() % 2 ? 2300 : 1900, rng() % 2 ? 1700 : 1300));
+                if (rng() % 2)
+                    t.Build();
+            }
+            break;
+        default: break;
+        }
+        for (int k = 0; k < 4; ++k) {
+            const Ring& ring = rings[rng() % rings.size()];
+            ASSERT_EQ(t.GetOpenRingShare(ring.centre, ring.radius), fresh(ring))
+                << "step " << step << " at " << ring.centre.GetX() << "," << ring.centre.GetY() << " " << ring.radius;
+        }
+    }
+}

@@ -247,7 +247,10 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     auto unjudgedNeeded = [&](const FireCoverView& view) {
         return !view.judged && (aper[view.band] > 0 || aarm[view.band] > 0 || armour > 0);
     };
-    std::vector<FireCoverAdd>& adds = memo.adds;
+    // A pass gathers into the table's scratch and hands the memo an exact
+    // copy: one allocation a new unit, not a run of regrowths.
+    std::vector<FireCoverAdd>& adds = m_addScratch;
+    adds.clear();
     auto add = [&](int32_t index, uint32_t p, uint32_t a, uint32_t w) {
         ScenSideIntel::AddToCell(aperLayer, index, p);
         ScenSideIntel::AddToCell(aarmLayer, index, a);
@@ -259,7 +262,6 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     if (SameGround(memo.inputs, inputs) &&
         std::none_of(memo.views.begin(), memo.views.end(), unjudgedNeeded)) {
         memo.inputs = FireCoverInputs{};
-        adds.clear();
         for (const FireCoverView& view : memo.views) {
             if (view.band < 0)
                 add(view.index, nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
@@ -267,13 +269,13 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
                 add(view.index, spreadBy(aper[view.band], view.factor), spreadBy(aarm[view.band], view.factor),
                     spreadBy(armour, view.factor));
         }
+        memo.adds = adds;
         memo.inputs = inputs;
         return;
     }
     // A pass left unfinished leaves no memo behind.
     memo.inputs = FireCoverInputs{};
-    adds.clear();
-    std::vector<FireCoverView>& views = memo.views;
+    std::vector<FireCoverView>& views = m_viewScratch;
     views.clear();
 
     const GridLoc own(location);
@@ -365,6 +367,8 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         views.push_back(FireCoverView{index, band, factor, true});
         add(index, spreadBy(aper[band], factor), spreadBy(aarm[band], factor), spreadBy(armour, factor));
     }
+    memo.adds = adds;
+    memo.views = views;
     memo.inputs = inputs;
 }
 

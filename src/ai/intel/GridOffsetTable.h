@@ -133,4 +133,7 @@ private:
     // Per entry, whether this pass has given it its cell's height and
     // obstruction; a cell is read only when a view is judged through it.
     std::vector<uint8_t> m_ready;
+    // A pass's adds and views, before the memo takes its copy.
+    std::vector<FireCoverAdd> m_addScratch;
+    std::vector<FireCoverView> m_viewScratch;
 };

@@ -17,6 +17,7 @@
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenUnitGrid.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenEvent.h"
 #include "simulation/ScenReinforcement.h"
@@ -312,29 +313,30 @@ bool ScenSide::HasUnitNear(const ZRPoint<int32_t>& point, int32_t range) const
 namespace {
 
 // The on-map units not farther than the range, with their list positions.
+// A current grid holds the units its list's references find, in list order,
+// so its own pointers stand for them (grid null: no grid was asked).
 template <class ForceList>
-bool CollectNear(const ForceList& forces, bool inGrid, const std::vector<int32_t>& within,
+bool CollectNear(const ForceList& forces, const ScenUnitGrid* grid, const std::vector<int32_t>& within,
                  std::vector<ScenRealForce*>& out, std::vector<int32_t>* positions, const ZRPoint<int32_t>& point,
                  int32_t range)
 {
     out.clear();
     if (positions)
         positions->clear();
-    const auto visit = [&](size_t i) {
-        ScenRealForce* force = forces[i].Get();
+    const auto visit = [&](size_t i, ScenRealForce* force) {
         if (force && force->GetStatus() == 0 && !point.IsFartherThan(force->GetLocation(), range)) {
             out.push_back(force);
             if (positions)
                 positions->push_back(int32_t(i));
         }
     };
-    if (inGrid) {
+    if (grid) {
         for (const int32_t i : within)
-            if (size_t(i) < forces.size())
-                visit(size_t(i));
+            if (size_t(i) < forces.size() && size_t(i) < grid->GetSize())
+                visit(size_t(i), grid->GetUnit(i));
     } else {
         for (size_t i = 0; i < forces.size(); ++i)
-            visit(i);
+            visit(i, forces[i].Get());
     }
     return !out.empty();
 }
@@ -346,7 +348,7 @@ bool ScenSide::CollectForcesNear(std::vector<ScenRealForce*>& out, const ZRPoint
 {
     static thread_local std::vector<int32_t> within;
     const bool inGrid = CollectOwnWithin(point, range, within);
-    return CollectNear(m_forces, inGrid, within, out, nullptr, point, range);
+    return CollectNear(m_forces, inGrid ? &GetForceGrid() : nullptr, within, out, nullptr, point, range);
 }
 
 const ForceGroupValues* ScenSide::SumRatioFiguresNear(const ZRPoint<int32_t>& point, int32_t range) const
@@ -364,7 +366,7 @@ const ForceGroupValues* ScenSide::SumRatioFiguresNear(const ZRPoint<int32_t>& po
         // The kept sums take the units in any order; the ordered walk, when
         // they cannot tell, takes them in list order.
         const bool inGrid = CollectOwnWithin(point, range, within, false);
-        memo.any = CollectNear(m_forces, inGrid, within, near, &positions, point, range);
+        memo.any = CollectNear(m_forces, inGrid ? &GetForceGrid() : nullptr, within, near, &positions, point, range);
         if (memo.any && !SumRatioFiguresAt(positions, near, forcesKey, unitStamp, figuresRevision, memo.values)) {
             std::sort(positions.begin(), positions.end());
             for (size_t k = 0; k < positions.size(); ++k)
