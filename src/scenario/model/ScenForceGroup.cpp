@@ -9,6 +9,7 @@
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 
@@ -630,17 +631,26 @@ const std::vector<ScenForceNode*>& ScenForceGroup::GetOnCallSupportChildren() co
 {
     OnCallSupportChildren& memo = m_onCallSupportChildren;
     const uint32_t estabChanges = ScenBaseForce::GetEstabChangeCount();
-    if (memo.known && memo.childrenRevision == GetChildrenRevision() && memo.estabChanges == estabChanges)
+    // Taken before the walk, whose reads may load tasks and units.
+    const uint32_t onCallRevision = ScenTask::GetOnCallSupportRevision();
+    if (memo.known && memo.childrenRevision == GetChildrenRevision() && memo.estabChanges == estabChanges &&
+        memo.onCallRevision == onCallRevision)
         return memo.nodes;
     memo.nodes.clear();
     // A child without a unit stays: its unit may yet be found.
     for (ScenForceNode* child : GetChildren()) {
         const ScenRealForce* unit = child->GetObject();
-        if (!unit || unit->MayBeReadyForOnCallSupport())
+        if (!unit) {
+            memo.nodes.push_back(child);
+            continue;
+        }
+        const ScenTask* task = unit->MayBeReadyForOnCallSupport() ? unit->GetCurrentTask() : nullptr;
+        if (task && task->GetType() == kTaskOnCallSupport)
             memo.nodes.push_back(child);
     }
     memo.childrenRevision = GetChildrenRevision();
     memo.estabChanges = estabChanges;
+    memo.onCallRevision = onCallRevision;
     memo.known = true;
     return memo.nodes;
 }

@@ -177,9 +177,11 @@ public:
     bool SharesNonRootForceWith(const ScenForceGroup& other) const;
     // The root has no units below it.
     bool IsSingleForce() const { return GetChildCount() == 0; }
-    // The root's children in order, but for those whose units can never be
-    // ready for on-call support (ScenBaseForce::MayBeReadyForOnCallSupport):
-    // a call for fire asks each child of wide groups, few of which can fire.
+    // The root's children in order, but for those whose units cannot be ready
+    // for on-call support now: those that never can
+    // (ScenBaseForce::MayBeReadyForOnCallSupport) and those whose current task
+    // is not of that type. A call for fire asks each child of wide groups, and
+    // few batteries are on such a task.
     const std::vector<ScenForceNode*>& GetOnCallSupportChildren() const;
 
     // --------------------------------------------------------- walks and values
@@ -221,13 +223,17 @@ private:
     void NoteChildMoved(ScenForceNode& from, ScenForceNode& to, ScenForceNode* child);
 
     // The memo of GetOnCallSupportChildren. Its inputs: the children and their
-    // units (the children revision) and the units' establishments (the
-    // establishment change count); an establishment's capabilities do not
-    // change in a game.
+    // units (the children revision), the units' establishments (the
+    // establishment change count; an establishment's capabilities do not change
+    // in a game) and the types of the units' current tasks (the on-call
+    // revision, ScenTask::GetOnCallSupportRevision: a unit left out moves it
+    // before it can hold a task of the type, whether its unit or task object is
+    // made, loaded, replaced or retyped, or its reference set).
     struct OnCallSupportChildren {
         std::vector<ScenForceNode*> nodes;
         uint32_t childrenRevision = 0;
         uint32_t estabChanges = 0;
+        uint32_t onCallRevision = 0;
         bool known = false;
     };
     mutable OnCallSupportChildren m_onCallSupportChildren;

@@ -1,6 +1,7 @@
 #include "scenario/model/ScenTask.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "ai/intel/ScenRoute.h"
 #include "ai/scheduling/ScenMissionPlan.h"
@@ -84,9 +85,32 @@ bool IsCrossingTaskType(int type)
 
 } // namespace
 
+namespace {
+
+// Relaxed: a game reads it on the thread that makes its own changes; another
+// game's changes only move it more often.
+std::atomic<uint32_t> g_onCallSupportRevision{0};
+
+} // namespace
+
 ScenTask::ScenTask() : m_route(std::make_unique<ScenRoute>(this)) {}
 
-ScenTask::~ScenTask() = default;
+ScenTask::~ScenTask()
+{
+    if (m_type == kTaskOnCallSupport)
+        NoteOnCallSupportChange();
+}
+
+uint32_t ScenTask::GetOnCallSupportRevision() { return g_onCallSupportRevision.load(std::memory_order_relaxed); }
+
+void ScenTask::NoteOnCallSupportChange() { g_onCallSupportRevision.fetch_add(1, std::memory_order_relaxed); }
+
+void ScenTask::AssignType(int32_t type)
+{
+    if ((type == kTaskOnCallSupport) != (m_type == kTaskOnCallSupport))
+        NoteOnCallSupportChange();
+    m_type = type;
+}
 
 CPodFloat ScenTask::ConvertOldLossesSetting(CPodFloat fraction)
 {
@@ -166,7 +190,9 @@ void ScenTask::Serialise(CPodArchive& archive)
 
     archive.TransferObject(m_assigner);
     archive.TransferObject(m_forceGroup);
-    TransferByte(archive, m_type);
+    int32_t type = m_type;
+    TransferByte(archive, type);
+    AssignType(type);
     TransferByte(archive, m_planTaskType);
     TransferByte(archive, m_scenarioType);
     archive.Transfer(m_dataWindowFlag);

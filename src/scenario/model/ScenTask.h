@@ -53,6 +53,11 @@ public:
     ~ScenTask() override;
     // A new task added to the database.
     static ScenTask* Create(CPodDatabase& database);
+    // Moves whenever a unit may come to hold a current task of type on-call
+    // support: a task made, loaded or retyped into or out of it, a unit's current
+    // task set to one, or a unit loaded.
+    static uint32_t GetOnCallSupportRevision();
+    static void NoteOnCallSupportChange();
 
     void Serialise(CPodArchive& archive) override;
 
@@ -537,6 +542,7 @@ public:
     int32_t GetLoadedVersion() const { return m_loadedVersion; }
 
 private:
+    void AssignType(int32_t type);
     using EventsByTask = std::map<int32_t, std::vector<ScenEvent*>>;
     void RepairAfterLoad(ScenScenario& scenario, const EventsByTask& abandons, const EventsByTask& completes);
     void RepairCrossingPoint(ScenScenario& scenario);
@@ -567,6 +573,7 @@ private:
     int32_t m_majorVersionCount = 0;
     CPodIDPtr<ScenRealForce> m_assigner;
     CPodIDPtr<ScenForceGroup> m_forceGroup;
+    // Written only through AssignType, which moves the on-call revision.
     int32_t m_type = kTaskBlank;
     int32_t m_planTaskType = kPlanTaskUnspecified;
     int32_t m_scenarioType = kTaskBlank;

@@ -50,7 +50,7 @@ void ScenTask::SetType(int type)
 {
     DetachFromSides();
     DetachFupReorgFromSides();
-    m_type = type;
+    AssignType(type);
     if (ScenarioDocument::CurrentIsEditor())
         m_scenarioType = type;
     AttachToSide();

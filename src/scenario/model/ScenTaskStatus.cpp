@@ -362,7 +362,7 @@ void ScenTask::CopyFrom(const ScenTask& other)
     const ScenForceGroup* otherGroup = other.GetForceGroup();
     if (group && otherGroup)
         otherGroup->CopyTo(*group);
-    m_type = other.m_type;
+    AssignType(other.m_type);
     m_planTaskType = other.m_planTaskType;
     m_scenarioType = other.m_scenarioType;
     m_dataWindowFlag = other.m_dataWindowFlag;

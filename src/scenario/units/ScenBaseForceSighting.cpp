@@ -113,6 +113,7 @@ bool ScenBaseForce::IsReadyForOnCallSupport() const
     const EstabForce* estab = GetEstabForce();
     if (!estab || !estab->IsCapable(kTaskBombard))
         return false;
+    // ScenForceGroup::GetOnCallSupportChildren leaves out units failing the type test.
     const ScenTask* task = SightingCurrentTaskOf(*this);
     if (!task || task->GetType() != kTaskOnCallSupport || task->IsSupportCommitted())
         return false;

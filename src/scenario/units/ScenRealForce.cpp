@@ -600,6 +600,12 @@ void ScenRealForce::SetSide(ScenSide* side)
     SetChanged();
 }
 
+void ScenRealForce::NoteCurrentTaskChange(const ScenTask* from, const ScenTask* to)
+{
+    if ((from && from->GetType() == kTaskOnCallSupport) || (to && to->GetType() == kTaskOnCallSupport))
+        ScenTask::NoteOnCallSupportChange();
+}
+
 ScenTask* ScenRealForce::GetCurrentTask() const
 {
     return m_currentTask.Get();
@@ -607,6 +613,7 @@ ScenTask* ScenRealForce::GetCurrentTask() const
 
 void ScenRealForce::SetCurrentTaskRef(ScenTask* task)
 {
+    NoteCurrentTaskChange(m_currentTask.Get(), task);
     m_currentTask.Set(task);
     SetChanged();
 }
@@ -639,6 +646,7 @@ void ScenRealForce::SetCurrentTask(ScenTask* task)
         current->SetTaskEvent(nullptr);
         SetCurrentEvent(nullptr);
     }
+    NoteCurrentTaskChange(GetCurrentTask(), task);
     m_currentTask.Set(task);
     SetChanged();
 }

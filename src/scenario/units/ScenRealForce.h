@@ -324,6 +324,7 @@ public:
     ForceRatioFigures& GetRatioFiguresMemo() const { return m_ratioFigures; }
 
 private:
+    static void NoteCurrentTaskChange(const ScenTask* from, const ScenTask* to);
     friend class ScenBaseForce;
 
     mutable ForceRatioFigures m_ratioFigures;

@@ -13,6 +13,7 @@
 #include "platform/sound.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/UnitActionHistory.h"
 #include "simulation/ScenDepot.h"
@@ -57,6 +58,9 @@ void ScenRealForce::Serialise(CPodArchive& archive)
     archive.TransferObject(m_commander);
     archive.TransferObject(m_side);
     archive.TransferObject(m_currentTask);
+    // The task named is not yet read, its type unknown.
+    if (loading)
+        ScenTask::NoteOnCallSupportChange();
     archive.TransferObject(m_opPlan);
     archive.TransferAsByte(m_reactionStatus);
     archive.TransferObject(m_currentEvent);

@@ -16,6 +16,7 @@
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/model/ScenRegistration.h"
+#include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/EstabFixture.h"
@@ -137,7 +138,8 @@ struct TreeCase {
 };
 
 // The remembered children that may fire on call must be those a fresh look at
-// the children gives, whatever changed the tree or the units' types between.
+// the children gives, whatever changed the tree, the units' types, their current
+// tasks or those tasks' types between.
 TEST_F(ForceGroupTest, TheChildrenThatMayFireOnCallFollowEveryChange)
 {
     std::mt19937 rng(120);
@@ -154,11 +156,21 @@ TEST_F(ForceGroupTest, TheChildrenThatMayFireOnCallFollowEveryChange)
         const std::string name = "R" + std::to_string(i);
         units.push_back(scentest::AddUnit(db, types[rng() % 3], U(i % 2 ? "D" : "B1"), name.c_str(), {500, 500}));
     }
+    // Few tasks of many types, as in a game: most batteries hold another task.
+    const int taskTypes[] = {kTaskOnCallSupport, kTaskMove, kTaskBombard, kTaskDefend};
+    std::vector<ScenTask*> tasks;
+    for (int i = 0; i < 6; ++i) {
+        tasks.push_back(ScenTask::Create(db));
+        tasks.back()->SetType(taskTypes[i % 4]);
+    }
     auto fresh = [](const ScenForceGroup& group) {
         std::vector<ScenForceNode*> nodes;
-        for (ScenForceNode* child : group.GetChildren())
-            if (!child->GetObject() || child->GetObject()->MayBeReadyForOnCallSupport())
+        for (ScenForceNode* child : group.GetChildren()) {
+            const ScenRealForce* unit = child->GetObject();
+            const ScenTask* task = unit ? unit->GetCurrentTask() : nullptr;
+            if (!unit || (unit->MayBeReadyForOnCallSupport() && task && task->GetType() == kTaskOnCallSupport))
                 nodes.push_back(child);
+        }
         return nodes;
     };
     ScenForceGroup group;
@@ -169,10 +181,20 @@ TEST_F(ForceGroupTest, TheChildrenThatMayFireOnCallFollowEveryChange)
         ScenRealForce* unit = units[rng() % units.size()];
         ScenForceGroup single;
         single.SetRootForce(unit);
-        switch (rng() % 9) {
+        ScenTask* task = tasks[rng() % tasks.size()];
+        switch (rng() % 13) {
         case 0:
         case 1:
             group.AddGroup(single);
+            break;
+        case 9:
+            unit->SetCurrentTask(rng() % 4 ? task : nullptr);
+            break;
+        case 10:
+            unit->SetCurrentTaskRef(task);
+            break;
+        case 11:
+            task->SetType(taskTypes[rng() % 4]);
             break;
         case 2:
             group.RemoveForce(unit);
@@ -193,6 +215,8 @@ TEST_F(ForceGroupTest, TheChildrenThatMayFireOnCallFollowEveryChange)
             break;
         case 7:
             other.CopyTo(group);
+            break;
+        case 12:
             break;
         default:
             group.SetRootForceWithMatchingSubordinates(U("D"));
