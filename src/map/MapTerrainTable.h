@@ -12,6 +12,7 @@
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPersistent.h"
+#include "map/CellDivider.h"
 #include "map/TerrainCell.h"
 #include "map/TerrainCodes.h"
 
@@ -136,6 +137,24 @@ public:
             return m_sightWords[size_t(index)];
         GetCellInfo(index);
         return m_sightWords[size_t(index)];
+    }
+    // The cell size as a multiply, made again whenever the size is not the
+    // one it was made for (its only input).
+    const CellDivider& GetCellDivider()
+    {
+        if (m_cellDivider.GetDivisor() != m_cellSize)
+            m_cellDivider = CellDivider(m_cellSize);
+        return m_cellDivider;
+    }
+    // Asks for the packed word of a cell ahead of its reading; no effect off
+    // the table or before the words are laid out.
+    void PrefetchSightWord(int64_t column, int64_t row) const
+    {
+        if (column < 0 || row < 0 || column >= m_columns || row >= m_rows)
+            return;
+        const size_t index = size_t(column + row * m_columns);
+        if (index < m_sightWords.size())
+            __builtin_prefetch(m_sightWords.data() + index);
     }
     // The region layer of a code as the cell infos hold it (null for none).
     MapRegionLayer* GetCodeLayer(int code)
@@ -312,6 +331,7 @@ private:
     int32_t m_meanRows = 0;
     std::vector<TerrainCellInfo> m_cellInfos;
     std::vector<uint32_t> m_sightWords;
+    CellDivider m_cellDivider;
     std::array<MapRegionLayer*, TerrainCode::kCount> m_codeLayers{};
     std::array<bool, TerrainCode::kCount> m_codeResolved{};
     MapRegionLayer* ResolveCodeLayer(int code);

@@ -4,7 +4,8 @@
 #include "map/MapLayers.h"
 
 MapTerrainView::MapTerrainView(MapTerrainTable& table)
-    : m_table(table), m_map(table.GetMap()), m_width(m_map.GetSize().GetX()), m_height(m_map.GetSize().GetY())
+    : m_table(table), m_map(table.GetMap()), m_width(m_map.GetSize().GetX()), m_height(m_map.GetSize().GetY()),
+      m_divider(table.GetCellDivider())
 {
 }
 
