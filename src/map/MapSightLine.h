@@ -147,24 +147,6 @@ CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int
     int urban = 0;
     const int column = request.column;
 
-    // Nearly every step of a long line reads a row of the table the cache no
-    // longer holds: the cells a few steps ahead are asked for early, found by
-    // stepping in 1/65536 cells (a near guess suffices; nothing is read from
-    // it).
-    constexpr int kAhead = 8;
-    [[maybe_unused]] int64_t aheadX = 0, aheadY = 0, stepX = 0, stepY = 0;
-    if constexpr (requires { terrain.PrefetchSightCell(int64_t(0), int64_t(0)); }) {
-        stepX = (int64_t(dx) << 16) / (int64_t(n) * c);
-        stepY = (int64_t(dy) << 16) / (int64_t(n) * c);
-        aheadX = (int64_t(request.observer.GetX()) << 16) / c + stepX * start;
-        aheadY = (int64_t(request.observer.GetY()) << 16) / c + stepY * start;
-        for (int k = 0; k < kAhead; ++k) {
-            terrain.PrefetchSightCell(aheadX >> 16, aheadY >> 16);
-            aheadX += stepX;
-            aheadY += stepY;
-        }
-    }
-
     // Every step lies between the two ends, so with both on the table the
     // steps need not be tested one by one.
     [[maybe_unused]] bool inside = false;
@@ -172,12 +154,6 @@ CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int
         inside = terrain.IsOnTable(request.observer) && terrain.IsOnTable(request.target);
 
     for (int j = start; j <= end; ++j) {
-        if constexpr (requires { terrain.PrefetchSightCell(int64_t(0), int64_t(0)); }) {
-            if (j + kAhead <= end)
-                terrain.PrefetchSightCell(aheadX >> 16, aheadY >> 16);
-            aheadX += stepX;
-            aheadY += stepY;
-        }
         const ZRPoint<int32_t> at(int32_t(accX / n), int32_t(accY / n));
         SightCell<typename T::Layer> cell;
         if constexpr (HasInsideCells<T>)

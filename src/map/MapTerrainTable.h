@@ -146,16 +146,6 @@ public:
             m_cellDivider = CellDivider(m_cellSize);
         return m_cellDivider;
     }
-    // Asks for the packed word of a cell ahead of its reading; no effect off
-    // the table or before the words are laid out.
-    void PrefetchSightWord(int64_t column, int64_t row) const
-    {
-        if (column < 0 || row < 0 || column >= m_columns || row >= m_rows)
-            return;
-        const size_t index = size_t(column + row * m_columns);
-        if (index < m_sightWords.size())
-            __builtin_prefetch(m_sightWords.data() + index);
-    }
     // The region layer of a code as the cell infos hold it (null for none).
     MapRegionLayer* GetCodeLayer(int code)
     {

@@ -69,7 +69,6 @@ public:
         s.height = int(word & 0x7FF);
         return s;
     }
-    void PrefetchSightCell(int64_t column, int64_t row) const { m_table.PrefetchSightWord(column, row); }
     void GetCellsInRadius(const ZRPoint<int32_t>& p, int radius, std::vector<ZRPoint<int32_t>>& out) const
     {
         m_table.GetCellsInRadius(p, radius, out);

@@ -110,7 +110,7 @@ TEST(MapSight, VisibilityTableFromTheTable)
 namespace {
 
 // The table's view with only the calls every terrain view answers, so that
-// its sight lines test each step and ask for no cell ahead.
+// its sight lines test each step and look up every step's layers.
 class PlainView {
 public:
     using Layer = MapTerrainView::Layer;
@@ -136,9 +136,10 @@ private:
 }  // namespace
 
 // The table's sight lines skip the per-step test where both ends lie on the
-// table and ask for cells ahead: every answer must be the plainly walked one,
-// for lines wholly on the table, with one end or both off it, through woods,
-// towns, villages, along roads and over hills, for every target class.
+// table and keep the last step's layers: every answer must be the plainly
+// walked one, for lines wholly on the table, with one end or both off it,
+// through woods, towns, villages, along roads and over hills, for every
+// target class.
 TEST(MapSight, TableLinesEqualThePlainWalk)
 {
     constexpr int32_t kSize = 12000;
