@@ -80,11 +80,12 @@ bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int
     // nor the distance itself. Far beyond any map the fixed-point distance
     // wraps, so such lines take the exact test.
     const int cap = GetEffectiveRange(kRangeCap, light, terrain.GetWeatherVisibilityFactor(request.weather));
-    const int least = GetShortestBaseRange(kMostExposedState);
+    static const int least = GetShortestBaseRange(kMostExposedState);
     const int shortest = least < cap ? least : cap;
     constexpr int32_t kExactFar = 1 << 18;
-    if (dx > -kExactFar && dx < kExactFar && dy > -kExactFar && dy < kExactFar) {
-        const int64_t square = int64_t(dx) * dx + int64_t(dy) * dy;
+    const bool plain = dx > -kExactFar && dx < kExactFar && dy > -kExactFar && dy < kExactFar;
+    const int64_t square = plain ? int64_t(dx) * dx + int64_t(dy) * dy : 0;
+    if (plain) {
         const int64_t near = int64_t(observerRadius) + targetRadius + shortest;
         const int64_t inside = near - near / 1000 - 8;
         if (inside > 0 && square < inside * inside) return false;
@@ -95,6 +96,16 @@ bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int
     LineOfSightRequest widest = request;
     widest.targetState = kMostExposedState;
     const int range = GetRange(terrain, widest, light);
+    // The same room settles nearly every line but those at the very edge of
+    // the reach without the root; a reach past the plain extent takes the
+    // exact test, as its fixed-point figure may wrap.
+    const int64_t reach = int64_t(observerRadius) + range + targetRadius;
+    if (plain && reach >= 0 && reach < kExactFar) {
+        const int64_t outside = reach + reach / 1000 + 8;
+        if (square > outside * outside) return true;
+        const int64_t inside = reach - reach / 1000 - 8;
+        if (inside > 0 && square < inside * inside) return false;
+    }
     return CPodFloat::Hypot(CPodFloat(dx), CPodFloat(dy)) > CPodFloat(observerRadius + range + targetRadius);
 }
 
