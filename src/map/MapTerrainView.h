@@ -78,8 +78,9 @@ public:
     static CPodFloat GetVisibilityReduction(const Layer& layer, int column);
     static CPodFloat GetHitEffect(const Layer& layer, int kind);
     static int GetLayerCode(const Layer& layer);
-    // The parent group's code, looked up once per layer code.
-    int GetGroupCode(const Layer& layer) const;
+    // The parent group's code, read from the layer: finding the map's layer
+    // of the code again, once per view, costs far more and finds this one.
+    static int GetGroupCode(const Layer& layer);
 
 private:
     // Null for 1 (none) and for a code the map has no region layer of.
@@ -100,7 +101,6 @@ private:
     static_assert(TerrainCode::kCount <= 64);
     mutable std::array<const Layer*, TerrainCode::kCount> m_layers;
     mutable uint64_t m_resolved = 0;
-    mutable std::array<int, TerrainCode::kCount> m_groups;
     // The layers of the last step read inside: a line crosses long runs of
     // cells with the same three codes. Depends on the codes of the word (the
     // key, all three) and the table's code layers, which stay as they are for
