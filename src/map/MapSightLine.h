@@ -15,6 +15,7 @@
 //   int GetLayerCode(const Layer&);
 //   int GetGroupCode(const Layer&);  // code of the layer's parent group
 #include <climits>
+#include <concepts>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,14 @@ struct SightCell {
 };
 
 namespace SightLine {
+
+// A view that can also read a cell it is told lies on its table, without the
+// test (for the steps of a line between two such points).
+template <class T>
+concept HasInsideCells = requires(const T& terrain, const ZRPoint<int32_t>& p) {
+    { terrain.IsOnTable(p) } -> std::same_as<bool>;
+    terrain.GetSightCellInside(p);
+};
 
 template <class T>
 int GetBaseVisualRange(const T& terrain, const LineOfSightRequest& request)
@@ -71,11 +80,12 @@ bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int
     // nor the distance itself. Far beyond any map the fixed-point distance
     // wraps, so such lines take the exact test.
     const int cap = GetEffectiveRange(kRangeCap, light, terrain.GetWeatherVisibilityFactor(request.weather));
-    const int least = GetShortestBaseRange(kMostExposedState);
+    static const int least = GetShortestBaseRange(kMostExposedState);
     const int shortest = least < cap ? least : cap;
     constexpr int32_t kExactFar = 1 << 18;
-    if (dx > -kExactFar && dx < kExactFar && dy > -kExactFar && dy < kExactFar) {
-        const int64_t square = int64_t(dx) * dx + int64_t(dy) * dy;
+    const bool plain = dx > -kExactFar && dx < kExactFar && dy > -kExactFar && dy < kExactFar;
+    const int64_t square = plain ? int64_t(dx) * dx + int64_t(dy) * dy : 0;
+    if (plain) {
         const int64_t near = int64_t(observerRadius) + targetRadius + shortest;
         const int64_t inside = near - near / 1000 - 8;
         if (inside > 0 && square < inside * inside) return false;
@@ -86,6 +96,16 @@ bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int
     LineOfSightRequest widest = request;
     widest.targetState = kMostExposedState;
     const int range = GetRange(terrain, widest, light);
+    // The same room settles nearly every line but those at the very edge of
+    // the reach without the root; a reach past the plain extent takes the
+    // exact test, as its fixed-point figure may wrap.
+    const int64_t reach = int64_t(observerRadius) + range + targetRadius;
+    if (plain && reach >= 0 && reach < kExactFar) {
+        const int64_t outside = reach + reach / 1000 + 8;
+        if (square > outside * outside) return true;
+        const int64_t inside = reach - reach / 1000 - 8;
+        if (inside > 0 && square < inside * inside) return false;
+    }
     return CPodFloat::Hypot(CPodFloat(dx), CPodFloat(dy)) > CPodFloat(observerRadius + range + targetRadius);
 }
 
@@ -138,8 +158,19 @@ CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int
     int urban = 0;
     const int column = request.column;
 
+    // Every step lies between the two ends, so with both on the table the
+    // steps need not be tested one by one.
+    [[maybe_unused]] bool inside = false;
+    if constexpr (HasInsideCells<T>)
+        inside = terrain.IsOnTable(request.observer) && terrain.IsOnTable(request.target);
+
     for (int j = start; j <= end; ++j) {
-        const auto cell = terrain.GetSightCell(ZRPoint<int32_t>(int32_t(accX / n), int32_t(accY / n)));
+        const ZRPoint<int32_t> at(int32_t(accX / n), int32_t(accY / n));
+        SightCell<typename T::Layer> cell;
+        if constexpr (HasInsideCells<T>)
+            cell = inside ? terrain.GetSightCellInside(at) : terrain.GetSightCell(at);
+        else
+            cell = terrain.GetSightCell(at);
         const int g = cell.height;
         const int h = int(accH / n);
         const int clearance = h - g - kClearance;

@@ -14,6 +14,7 @@
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPersistent.h"
+#include "map/CellDivider.h"
 #include "map/TerrainCell.h"
 #include "map/TerrainCodes.h"
 
@@ -138,6 +139,14 @@ public:
             return m_sightWords[size_t(index)];
         GetCellInfo(index);
         return m_sightWords[size_t(index)];
+    }
+    // The cell size as a multiply, made again whenever the size is not the
+    // one it was made for (its only input).
+    const CellDivider& GetCellDivider()
+    {
+        if (m_cellDivider.GetDivisor() != m_cellSize)
+            m_cellDivider = CellDivider(m_cellSize);
+        return m_cellDivider;
     }
     // The region layer of a code as the cell infos hold it (null for none).
     MapRegionLayer* GetCodeLayer(int code)
@@ -314,6 +323,7 @@ private:
     int32_t m_meanRows = 0;
     std::vector<TerrainCellInfo> m_cellInfos;
     std::vector<uint32_t> m_sightWords;
+    CellDivider m_cellDivider;
     std::array<MapRegionLayer*, TerrainCode::kCount> m_codeLayers{};
     std::array<bool, TerrainCode::kCount> m_codeResolved{};
     MapRegionLayer* ResolveCodeLayer(int code);

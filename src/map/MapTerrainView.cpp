@@ -4,16 +4,14 @@
 #include "map/MapLayers.h"
 
 MapTerrainView::MapTerrainView(MapTerrainTable& table)
-    : m_table(table), m_map(table.GetMap()), m_width(m_map.GetSize().GetX()), m_height(m_map.GetSize().GetY())
+    : m_table(table), m_map(table.GetMap()), m_width(m_map.GetSize().GetX()), m_height(m_map.GetSize().GetY()),
+      m_divider(table.GetCellDivider())
 {
 }
 
 void MapTerrainView::Resolve(int code) const
 {
-    const auto* layer = dynamic_cast<const MapRegionLayer*>(m_map.GetLayer(code));
-    const MapObj* parent = layer ? layer->GetParent() : nullptr;
-    m_layers[size_t(code)] = layer;
-    m_groups[size_t(code)] = parent ? parent->GetCode() : 0;
+    m_layers[size_t(code)] = dynamic_cast<const MapRegionLayer*>(m_map.GetLayer(code));
     m_resolved |= uint64_t(1) << code;
 }
 
@@ -46,12 +44,8 @@ CPodFloat MapTerrainView::GetHitEffect(const Layer& layer, int kind) { return la
 
 int MapTerrainView::GetLayerCode(const Layer& layer) { return layer.GetCode(); }
 
-int MapTerrainView::GetGroupCode(const Layer& layer) const
+int MapTerrainView::GetGroupCode(const Layer& layer)
 {
-    const int code = layer.GetCode();
-    if (code > TerrainCode::kMap && code < TerrainCode::kCount && LayerOf(code) == &layer) {
-        return m_groups[size_t(code)];
-    }
     const MapObj* parent = layer.GetParent();
     return parent ? parent->GetCode() : 0;
 }

@@ -7,6 +7,7 @@
 
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
+#include "map/CellDivider.h"
 #include "map/MapSightLine.h"
 #include "map/MapTerrainTable.h"
 #include "map/TerrainCell.h"
@@ -14,6 +15,7 @@
 
 class Map;
 class MapRegionLayer;
+
 
 class MapTerrainView {
 public:
@@ -49,6 +51,24 @@ public:
         s.line = m_table.GetCodeLayer(int(word >> 23 & 0x3F));
         return s;
     }
+    bool IsOnTable(const ZRPoint<int32_t>& p) const { return m_table.IsOnTable(p); }
+    // GetSightCell for a point the caller knows lies on the table: the steps
+    // of a sight line between two such points, read in the line's inner loop.
+    [[gnu::always_inline]] SightCell<Layer> GetSightCellInside(const ZRPoint<int32_t>& p) const
+    {
+        const int index = m_divider.Divide(p.GetX()) + m_divider.Divide(p.GetY()) * m_table.GetColumns();
+        const uint32_t word = m_table.GetSightWord(index);
+        const uint32_t codes = word >> 11;
+        if (codes != m_stepCodes) {
+            m_stepCodes = codes;
+            m_stepCell.area = m_table.GetCodeLayer(int(codes & 0x3F));
+            m_stepCell.vegetation = m_table.GetCodeLayer(int(codes >> 6 & 0x3F));
+            m_stepCell.line = m_table.GetCodeLayer(int(codes >> 12 & 0x3F));
+        }
+        SightCell<Layer> s = m_stepCell;
+        s.height = int(word & 0x7FF);
+        return s;
+    }
     void GetCellsInRadius(const ZRPoint<int32_t>& p, int radius, std::vector<ZRPoint<int32_t>>& out) const
     {
         m_table.GetCellsInRadius(p, radius, out);
@@ -58,8 +78,9 @@ public:
     static CPodFloat GetVisibilityReduction(const Layer& layer, int column);
     static CPodFloat GetHitEffect(const Layer& layer, int kind);
     static int GetLayerCode(const Layer& layer);
-    // The parent group's code, looked up once per layer code.
-    int GetGroupCode(const Layer& layer) const;
+    // The parent group's code, read from the layer: finding the map's layer
+    // of the code again, once per view, costs far more and finds this one.
+    static int GetGroupCode(const Layer& layer);
 
 private:
     // Null for 1 (none) and for a code the map has no region layer of.
@@ -80,5 +101,12 @@ private:
     static_assert(TerrainCode::kCount <= 64);
     mutable std::array<const Layer*, TerrainCode::kCount> m_layers;
     mutable uint64_t m_resolved = 0;
-    mutable std::array<int, TerrainCode::kCount> m_groups;
+    // The layers of the last step read inside: a line crosses long runs of
+    // cells with the same three codes. Depends on the codes of the word (the
+    // key, all three) and the table's code layers, which stay as they are for
+    // the view's life; no word has its high bits set, so the first differs.
+    // The table's cell size as a multiply: each step of a line divides twice.
+    CellDivider m_divider;
+    mutable uint32_t m_stepCodes = ~0u;
+    mutable SightCell<Layer> m_stepCell;
 };

@@ -5,6 +5,10 @@
 #include "map/LineOfSightRequest.h"
 #include "foundation/base/ZRRandom.h"
 #include "map/Map.h"
+#include "map/MapTerrainView.h"
+
+#include <climits>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +105,127 @@ TEST(MapSight, VisibilityTableFromTheTable)
     EXPECT_EQ(t.GetVisibility(MapSightRequest(P(50, 50), P(150, 50)), 0, 0).GetRaw(), 4096 - 2 * 40);
     EXPECT_EQ(t.GetVisibility(MapSightRequest(P(950, 50), P(1050, 50)), 0, 0), CPodFloat());  // bit clear
     EXPECT_NE(t.GetVisibility(MapSightRequest(P(1050, 50), P(950, 50)), 0, 0), CPodFloat());
+}
+
+namespace {
+
+// The table's view with only the calls every terrain view answers, so that
+// its sight lines test each step and look up every step's layers.
+class PlainView {
+public:
+    using Layer = MapTerrainView::Layer;
+    explicit PlainView(MapTerrainTable& table) : m_view(table) {}
+    int GetCellSize() const { return m_view.GetCellSize(); }
+    int GetMeanStepLength() const { return m_view.GetMeanStepLength(); }
+    CPodFloat GetLightVisibilityFactor(int light) const { return m_view.GetLightVisibilityFactor(light); }
+    CPodFloat GetWeatherVisibilityFactor(int weather) const { return m_view.GetWeatherVisibilityFactor(weather); }
+    bool IsInVisibilityTable(const P& from, const P& to) const { return m_view.IsInVisibilityTable(from, to); }
+    SightCell<Layer> GetSightCell(const P& p) const { return m_view.GetSightCell(p); }
+    static int GetObstacleHeight(const Layer& layer) { return MapTerrainView::GetObstacleHeight(layer); }
+    static CPodFloat GetVisibilityReduction(const Layer& layer, int column)
+    {
+        return MapTerrainView::GetVisibilityReduction(layer, column);
+    }
+    static int GetLayerCode(const Layer& layer) { return MapTerrainView::GetLayerCode(layer); }
+    int GetGroupCode(const Layer& layer) const { return m_view.GetGroupCode(layer); }
+
+private:
+    MapTerrainView m_view;
+};
+
+}  // namespace
+
+// The table's sight lines skip the per-step test where both ends lie on the
+// table and keep the last step's layers: every answer must be the plainly
+// walked one, for lines wholly on the table, with one end or both off it,
+// through woods, towns, villages, along roads and over hills, for every
+// target class.
+TEST(MapSight, TableLinesEqualThePlainWalk)
+{
+    constexpr int32_t kSize = 12000;
+    SightMap m(kSize, kSize);
+    std::mt19937 rng(4321);
+    std::uniform_int_distribution<int> at(0, kSize - 1);
+    std::uniform_int_distribution<int> extent(100, 1200);
+    const int codes[] = {TC::kWoods, TC::kTown, TC::kVillage};
+    for (int i = 0; i < 60; ++i) {
+        const int x = at(rng), y = at(rng);
+        m.Rect(codes[i % 3], x, y, std::min(kSize - 1, x + extent(rng)), std::min(kSize - 1, y + extent(rng)));
+    }
+    for (int i = 0; i < 12; ++i)
+        m.Line(TC::kHighway, {P(at(rng), at(rng)), P(at(rng), at(rng)), P(at(rng), at(rng))});
+    for (int i = 0; i < 4; ++i) {
+        const int x = at(rng), y = at(rng);
+        for (int band = 26; band <= 30; ++band) {
+            const int r = 1500 - (band - 26) * 280;
+            m.Rect(band, std::max(0, x - r), std::max(0, y - r), std::min(kSize - 1, x + r),
+                   std::min(kSize - 1, y + r));
+        }
+    }
+    m.Build();
+    MapTerrainTable& table = m.Table();
+
+    std::uniform_int_distribution<int> near(-2500, 2500);
+    std::uniform_int_distribution<int> off(-600, kSize + 600);
+    std::uniform_int_distribution<int> radius(0, 400);
+    std::uniform_int_distribution<int> pick(0, 99);
+    int walked = 0, offTable = 0, roads = 0;
+    for (int i = 0; i < 20000; ++i) {
+        LineOfSightRequest r;
+        // Mostly near pairs, which walk their lines; some with an end off the
+        // table (as a damaged file may place a unit).
+        const bool wide = pick(rng) < 20;
+        r.observer = wide ? P(off(rng), off(rng)) : P(at(rng), at(rng));
+        r.target = wide && pick(rng) < 50 ? P(off(rng), off(rng))
+                                          : P(r.observer.GetX() + near(rng), r.observer.GetY() + near(rng));
+        r.light = pick(rng) < 70 ? 6 : pick(rng) % 6;
+        r.weather = pick(rng) % 5;
+        r.targetKind = pick(rng) % 3;
+        r.targetState = pick(rng) % 3;
+        r.column = pick(rng) < 5 ? 9 : 3 * r.targetKind + r.targetState;
+        r.targetFormation = pick(rng) < 30 ? SightLine::kRoadColumn : pick(rng) % 4;
+        const int observerRadius = pick(rng) < 30 ? 0 : radius(rng);
+        const int targetRadius = pick(rng) < 30 ? 0 : radius(rng);
+        const CPodFloat plain = SightLine::GetVisibility(PlainView(table), r, observerRadius, targetRadius);
+        const CPodFloat fast = table.GetVisibility(r, observerRadius, targetRadius);
+        ASSERT_EQ(fast.GetRaw(), plain.GetRaw())
+            << i << ": (" << r.observer.GetX() << ", " << r.observer.GetY() << ") to (" << r.target.GetX() << ", "
+            << r.target.GetY() << ") radii " << observerRadius << " " << targetRadius;
+        walked += plain > CPodFloat();
+        offTable += plain > CPodFloat() && !(table.IsOnTable(r.observer) && table.IsOnTable(r.target));
+        roads += plain > CPodFloat() && r.targetFormation == SightLine::kRoadColumn;
+    }
+    // The sample reaches the cases it is for.
+    EXPECT_GT(walked, 2000);
+    EXPECT_GT(offTable, 20);
+    EXPECT_GT(roads, 200);
+}
+
+// The sight lines' cell lookups divide by the cell size with a multiply: it
+// must give the quotient of every whole number below 2^31, most at risk just
+// below and at multiples of the divisor and at the top of the range.
+TEST(MapSight, CellDividerGivesTheQuotient)
+{
+    const int divisors[] = {1, 2, 3, 7, 10, 25, 50, 99, 100, 128, 200, 250, 333, 500, 1000, 1024, 4095,
+                            65537, 1 << 30, (1 << 30) + 1, INT32_MAX};
+    std::mt19937 rng(77);
+    std::uniform_int_distribution<int32_t> any(0, INT32_MAX);
+    for (const int d : divisors) {
+        const CellDivider divider(d);
+        std::vector<int32_t> xs = {0, 1, INT32_MAX, INT32_MAX - 1};
+        for (const int64_t q : {int64_t(1), int64_t(2), int64_t(1000), int64_t(INT32_MAX) / d}) {
+            for (int64_t x = q * d - 2; x <= q * d + 2; ++x) {
+                if (x >= 0 && x <= INT32_MAX)
+                    xs.push_back(int32_t(x));
+            }
+        }
+        for (int i = 0; i < 20000; ++i)
+            xs.push_back(any(rng));
+        for (int32_t x = 0; x < 5000; ++x)
+            xs.push_back(x);
+        for (const int32_t x : xs)
+            ASSERT_EQ(divider.Divide(x), x / d) << x << " / " << d;
+    }
 }
 
 TEST(MapQueries, TerrainFactorsOnAFixtureMap)
