@@ -149,6 +149,8 @@ public:
         }
         return IsAliveLocked(database);
     }
+    // Moves whenever a database goes: a database found alive stays alive while it holds.
+    static uint64_t GetLiveEpoch() { return s_liveEpoch.load(std::memory_order_acquire); }
     // The class map of a number in the registry's range (null outside it).
     CPodEntryMap* GetClassMap(int32_t classNumber);
     int32_t GetFreeListHead()

@@ -183,32 +183,14 @@ public:
     // entry is empty, the read fails, or the stored object is not a T.
     T* Get() const
     {
-        if (!m_handle.IsResolved())
-            return nullptr;
-        CPodDatabase* database = m_handle.GetDatabase();
-        if (!CPodDatabase::IsAlive(database))
-            return nullptr;
-        const uint64_t stamp = database->GetObjectStamp(m_handle.GetClassNumber());
+        // Only a resolved reference whose database was alive keeps a target, and while
+        // no database has gone since, that one still is.
         T* found = m_found.load(std::memory_order_relaxed);
-        if (found) {
-            if (m_foundStamp.load(std::memory_order_relaxed) == stamp)
-                return found;
-            // Some entry lost its object since: this one still holds the object found
-            // when it is the same object (an entry's objects are all of its class, so
-            // the cast is the same).
-            if constexpr (std::is_base_of_v<CPodPersistent, T>) {
-                const CPodDatabaseEntry* entry = m_handle.GetEntry();
-                if (entry->object && entry->object.Get() == static_cast<CPodPersistent*>(found)) {
-                    m_foundStamp.store(stamp, std::memory_order_relaxed);
-                    return found;
-                }
-            }
-        }
-        found = Cast(database->Load(m_handle), m_handle.GetClassNumber());
-        // A load may remove or replace objects: the stamp is taken after it.
-        m_found.store(found, std::memory_order_relaxed);
-        m_foundStamp.store(database->GetObjectStamp(m_handle.GetClassNumber()), std::memory_order_relaxed);
-        return found;
+        if (found && m_foundEpoch.load(std::memory_order_relaxed) == CPodDatabase::GetLiveEpoch() &&
+            m_foundStamp.load(std::memory_order_relaxed) ==
+                m_handle.GetDatabase()->GetObjectStamp(m_handle.GetClassNumber()))
+            return found;
+        return Find();
     }
     T* operator->() const { return Get(); }
     operator T*() const { return Get(); }
@@ -272,6 +254,43 @@ public:
     }
 
 private:
+    [[gnu::noinline]] T* Find() const
+    {
+        if (!m_handle.IsResolved())
+            return nullptr;
+        CPodDatabase* database = m_handle.GetDatabase();
+        // Taken before the database is found alive, so that a database gone meanwhile
+        // moves it.
+        const uint64_t epoch = CPodDatabase::GetLiveEpoch();
+        if (!CPodDatabase::IsAlive(database))
+            return nullptr;
+        const uint64_t stamp = database->GetObjectStamp(m_handle.GetClassNumber());
+        T* found = m_found.load(std::memory_order_relaxed);
+        if (found) {
+            if (m_foundStamp.load(std::memory_order_relaxed) == stamp) {
+                m_foundEpoch.store(epoch, std::memory_order_relaxed);
+                return found;
+            }
+            // Some entry lost its object since: this one still holds the object found
+            // when it is the same object (an entry's objects are all of its class, so
+            // the cast is the same).
+            if constexpr (std::is_base_of_v<CPodPersistent, T>) {
+                const CPodDatabaseEntry* entry = m_handle.GetEntry();
+                if (entry->object && entry->object.Get() == static_cast<CPodPersistent*>(found)) {
+                    m_foundStamp.store(stamp, std::memory_order_relaxed);
+                    m_foundEpoch.store(epoch, std::memory_order_relaxed);
+                    return found;
+                }
+            }
+        }
+        found = Cast(database->Load(m_handle), m_handle.GetClassNumber());
+        // A load may remove or replace objects: the stamp is taken after it.
+        m_found.store(found, std::memory_order_relaxed);
+        m_foundStamp.store(database->GetObjectStamp(m_handle.GetClassNumber()), std::memory_order_relaxed);
+        m_foundEpoch.store(epoch, std::memory_order_relaxed);
+        return found;
+    }
+
     // An entry holds only objects of its class: where that class is T's own, the
     // object is a T (or of a class below T that declares no class of its own).
     static T* Cast(CPodPersistent* object, int32_t classNumber)
@@ -290,8 +309,15 @@ private:
     void ForgetFound() { m_found.store(nullptr, std::memory_order_relaxed); }
     void CopyFound(const CPodIDPtr& other)
     {
+        // A handle assigned to itself comes out unresolved, and Get's first test
+        // takes a kept target for a resolved one.
+        if (!m_handle.IsResolved()) {
+            ForgetFound();
+            return;
+        }
         m_found.store(other.m_found.load(std::memory_order_relaxed), std::memory_order_relaxed);
         m_foundStamp.store(other.m_foundStamp.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        m_foundEpoch.store(other.m_foundEpoch.load(std::memory_order_relaxed), std::memory_order_relaxed);
     }
 
     CPodObjectHandle m_handle;
@@ -303,4 +329,6 @@ private:
     // cast. Atomic because references are followed from several threads at once.
     mutable std::atomic<T*> m_found{nullptr};
     mutable std::atomic<uint64_t> m_foundStamp{0};
+    // The live epoch taken before the handle's database was last found alive.
+    mutable std::atomic<uint64_t> m_foundEpoch{0};
 };

@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <new>
+#include <random>
 #include <sstream>
 #include <thread>
 #include <string>
+#include <vector>
 
 using namespace podtest;
 
@@ -47,6 +52,15 @@ std::string PointersStored(CPodStorable& value)
     CPodStreamWriteArchive writer(out);
     value.Serialise(writer);
     return out.str();
+}
+
+// What a reference names, looked up afresh: nothing kept from an earlier use.
+Node* LookedUpAfresh(const CPodIDPtr<Node>& reference)
+{
+    const CPodObjectHandle& handle = reference.GetHandle();
+    if (!handle.IsResolved() || !CPodDatabase::IsAlive(handle.GetDatabase()))
+        return nullptr;
+    return dynamic_cast<Node*>(handle.GetDatabase()->Load(handle));
 }
 
 CPodDatabase* g_foreign = nullptr;
@@ -194,6 +208,19 @@ TEST_F(PodPointerTest, AReferenceFindsNothingOnceItsDatabaseHasGone)
         EXPECT_EQ(gone.Get(), nullptr);
         EXPECT_EQ(kept.Get(), neighbour.Get());
     }).join();
+
+    // The memory of a database gone may still read as it did: nothing there counts.
+    static_assert(alignof(CPodDatabase) <= alignof(std::max_align_t));
+    auto room = std::make_unique<unsigned char[]>(sizeof(CPodDatabase));
+    auto* placed = new (room.get()) CPodDatabase(TestRegistry());
+    CPtr<Node> inPlaced = MakeNode(3, 3);
+    placed->Add(inPlaced);
+    CPodIDPtr<Node> toPlaced(inPlaced.Get());
+    ASSERT_EQ(toPlaced.Get(), inPlaced.Get());
+    const std::vector<unsigned char> bytes(room.get(), room.get() + sizeof(CPodDatabase));
+    placed->~CPodDatabase();
+    std::copy(bytes.begin(), bytes.end(), room.get());
+    EXPECT_EQ(toPlaced.Get(), nullptr);
 }
 
 // A reference keeps what it found between uses; every way an entry can lose or
@@ -254,6 +281,77 @@ TEST_F(PodPointerTest, AFollowedReferenceSeesEveryChangeToItsEntry)
     things.Remove(plain);
     EXPECT_EQ(asDerived.Get(), sub.Get());
     EXPECT_EQ(plainRef.Get(), nullptr);
+}
+
+// Whatever happens to the databases, their files and their entries between uses,
+// including things a reference does not look at, following it gives what a fresh
+// look-up gives, on this thread and on one that has followed nothing yet.
+TEST_F(PodPointerTest, AFollowedReferenceAnswersAsAFreshLookUpThroughRandomChanges)
+{
+    constexpr int32_t kIds = 5;
+    {
+        CPodDatabase source(TestRegistry());
+        for (int32_t id = 1; id <= kIds; ++id)
+            source.Add(MakeNode(id * 10, id));
+        ASSERT_TRUE(source.Create(Path("nodes.pod").c_str(), 139, 128));
+    }
+    std::mt19937 random(2027);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::array<std::unique_ptr<CPodDatabase>, 3> databases;
+    std::array<CPodIDPtr<Node>, 8> references;
+    auto compare = [&](int step) {
+        for (const CPodIDPtr<Node>& reference : references)
+            ASSERT_EQ(reference.Get(), LookedUpAfresh(reference)) << "step " << step;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        std::unique_ptr<CPodDatabase>& database = databases[size_t(below(3))];
+        const int32_t id = 1 + below(kIds);
+        CPodIDPtr<Node>& reference = references[size_t(below(8))];
+        switch (below(12)) {
+        case 0:
+            // Gone first, so that the new one may take the old one's place.
+            database.reset();
+            database = std::make_unique<CPodDatabase>(TestRegistry());
+            break;
+        case 1:
+            database.reset();
+            break;
+        case 2:
+            if (database)
+                database->Open(Path("nodes.pod").c_str(), CPodDatabase::kReadOnly);
+            break;
+        case 3:
+            if (database)
+                database->Close();
+            break;
+        case 4:
+            if (database)
+                database->Add(MakeNode(step, id));
+            break;
+        case 5:
+            if (Node* node = database ? GetNode(*database, id) : nullptr)
+                database->Remove(node);
+            break;
+        case 6:
+        case 7:
+            reference = database ? GetNode(*database, id) : nullptr;
+            break;
+        case 8:
+            reference = references[size_t(below(8))];
+            break;
+        case 9:
+            if (below(4) == 0)
+                reference.SetNull();
+            break;
+        default:
+            break;
+        }
+        compare(step);
+        if (HasFatalFailure())
+            return;
+        if (step % 200 == 0)
+            std::thread([&] { compare(step); }).join();
+    }
 }
 
 TEST_F(PodPointerTest, SourceKindsGiveTheirDatabases)
