@@ -310,10 +310,13 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         return e;
     };
 
+    // Unsigned, so that one test per axis also rejects a negative cell.
+    const uint32_t width = uint32_t(std::max(0, intel.GetWidth()));
+    const uint32_t height = uint32_t(std::max(0, intel.GetHeight()));
     for (size_t i = 1; i < m_entries.size(); ++i) {
         GridOffsetEntry& e = m_entries[i];
         const GridLoc target(own.GetColumn() + e.column, own.GetRow() + e.row);
-        if (!IsInsideGrid(intel, target)) {
+        if (uint32_t(target.GetColumn()) >= width || uint32_t(target.GetRow()) >= height) {
             // Clear, so that no walk reads values left by another unit's pass.
             e.height = kClearHeight;
             e.obstruction = CPodFloat();

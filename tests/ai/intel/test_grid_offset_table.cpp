@@ -385,6 +385,43 @@ TEST_F(FireCover, RepeatedPassesSpreadWhatAFirstPassSpreads)
     }
 }
 
+// Cells already near full stop at 65535 whether a unit's cover is replayed or
+// spread afresh.
+TEST_F(FireCover, ReplayedCoverStopsAtFullLikeAFirstPass)
+{
+    ScenRealForce* unit = Unit(P(4650, 4650), 300);
+    const auto fillThenSpread = [&](GridOffsetTable& t, uint16_t fill) {
+        intel->Clear();
+        for (int layer = 0; layer < 3; ++layer) {
+            for (int c = 0; c < 30; ++c) {
+                for (int r = 0; r < 30; ++r) {
+                    intel->AddValueAt(ScenSideIntel::kFriendlyAPerCover + layer, GridLoc(c, r), fill);
+                    intel->AddValueAt(ScenSideIntel::kEnemyAPerCover + layer, GridLoc(c, r), fill);
+                }
+            }
+        }
+        t.AddFriendlyFireCover(map->GetMap(), *intel, *unit);
+        t.AddEnemyFireCover(map->GetMap(), *intel, *unit);
+        std::vector<std::vector<uint16_t>> all;
+        for (int layer = 0; layer < 3; ++layer) {
+            all.push_back(Layer(ScenSideIntel::kFriendlyAPerCover + layer));
+            all.push_back(Layer(ScenSideIntel::kEnemyAPerCover + layer));
+        }
+        return all;
+    };
+    for (uint16_t fill : {uint16_t(0), uint16_t(65000), uint16_t(65534), uint16_t(65535)}) {
+        SCOPED_TRACE(fill);
+        fillThenSpread(table, 0);
+        const auto replayed = fillThenSpread(table, fill);
+        GridOffsetTable first;
+        first.Build(300, 3000);
+        const auto fresh = fillThenSpread(first, fill);
+        EXPECT_EQ(replayed, fresh);
+        if (fill == 65534)
+            EXPECT_EQ(fresh[0][size_t(intel->GetCellIndex(GridLoc(15, 15)))], 65535);
+    }
+}
+
 namespace {
 
 // A random run of changes, some that every pass reads (place, extent, values
