@@ -286,6 +286,17 @@ TEST_F(TerrainBuildTest, GridMeanHeightAveragesTheCellsOfAGridCell)
     EXPECT_EQ(table.GetGridMeanHeight(GridLoc(4, 0)), 0);  // outside the grid
 }
 
+// By the definition through the lattice: more than 0.3 of the lattice of
+// radius 0 about the point is cover.
+bool CountsAsMostlyCover(const MapTerrainTable& t, const ZRPoint<int32_t>& p, std::vector<ZRPoint<int32_t>>& cell)
+{
+    t.GetCellsInRadius(p, 0, cell);
+    int cover = 0;
+    for (const ZRPoint<int32_t>& q : cell)
+        cover += TerrainQuery::IsCoverCell(t.GetCell(q)) ? 1 : 0;
+    return cover > int((int64_t(cell.size()) * 1229) >> 12);
+}
+
 // The open share of a ring and the one-cell cover test against their
 // definitions through the lattices, on random ground with rings that reach
 // over the map's edges and centres off it.
@@ -306,12 +317,7 @@ TEST(MapTerrainTable, OpenRingShareCountsTheLatticePointsThatAreNotMostlyCover)
         t.GetCellsInRadius(centre, radius + t.GetCellSize(), points);
         int open = 0;
         for (const ZRPoint<int32_t>& p : points) {
-            // More than 0.3 of the lattice of radius 0 about the point.
-            t.GetCellsInRadius(p, 0, cell);
-            int cover = 0;
-            for (const ZRPoint<int32_t>& q : cell)
-                cover += TerrainQuery::IsCoverCell(t.GetCell(q)) ? 1 : 0;
-            const bool mostlyCover = cover > int((int64_t(cell.size()) * 1229) >> 12);
+            const bool mostlyCover = CountsAsMostlyCover(t, p, cell);
             ASSERT_EQ(t.IsMostlyCover(p, 0), mostlyCover) << p.GetX() << "," << p.GetY();
             if (centre.IsFartherThan(p, radius) && !mostlyCover)
                 ++open;
@@ -346,11 +352,7 @@ TEST(MapTerrainTable, KeptOpenRingSharesFollowEveryChangeOfWhatTheyRead)
         t.GetCellsInRadius(ring.centre, ring.radius + t.GetCellSize(), points);
         int open = 0;
         for (const ZRPoint<int32_t>& p : points) {
-            t.GetCellsInRadius(p, 0, cell);
-            int cover = 0;
-            for (const ZRPoint<int32_t>& q : cell)
-                cover += TerrainQuery::IsCoverCell(t.GetCell(q)) ? 1 : 0;
-            if (ring.centre.IsFartherThan(p, ring.radius) && cover <= int((int64_t(cell.size()) * 1229) >> 12))
+            if (ring.centre.IsFartherThan(p, ring.radius) && !CountsAsMostlyCover(t, p, cell))
                 ++open;
         }
         return CPodFloat::Ratio(open, int(points.size()));
