@@ -63,7 +63,7 @@ struct Corps {
         // done here, so that the road is measured alone.
         if (MapTerrainTable* table = w.Root().GetTerrainTable())
             for (ScenRealForce* unit : units)
-                for (int kind : {0, 2})
+                for (int kind : {0, 1, 2})
                     if (MapMovementTable* grid = table->GetMovementGrid(unit->GetMovementClass(), kind))
                         grid->AreConnected(unit->GetLocation(), top->GetLocation());
         for (ScenRealForce* unit : units) {
