@@ -3,6 +3,7 @@
 #include "foundation/pod/PodArchive.h"
 #include "map/TerrainCodes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -91,17 +92,55 @@ constexpr auto kAreaOrder = MakePresenceTests(kAreaCodes);
 constexpr auto kVegetationOrder = MakePresenceTests(kVegetationCodes);
 constexpr auto kLineOrder = MakePresenceTests(kLineCodes);
 
+// The first test of a list a cell passes, by table: a mask meets the level
+// bits when it meets one of their three bytes, so the first test met is the
+// earliest of the first met by each byte and the first crossing test of the
+// cell's class. Index N stands for none.
 template <size_t N>
-int FirstPresentOf(const std::array<PresenceTest, N>& tests, uint32_t word0, uint32_t word1)
+struct PresenceIndex {
+    static_assert(N < 255);
+    std::array<std::array<uint8_t, 256>, 3> byLevelByte{};
+    std::array<uint8_t, 16> byCrossing{};
+    std::array<int, N + 1> codes{};
+};
+
+template <size_t N>
+constexpr PresenceIndex<N> MakePresenceIndex(const std::array<PresenceTest, N>& tests)
 {
-    const uint32_t levels = word0 | word1;
-    const uint32_t crossing = (word0 >> 24) & 0xF;
-    for (const PresenceTest& test : tests) {
-        if (test.crossing ? crossing == test.crossing : (levels & test.mask) != 0) {
-            return test.code;
+    PresenceIndex<N> index{};
+    for (size_t b = 0; b < 3; ++b) {
+        for (uint32_t value = 0; value < 256; ++value) {
+            size_t first = 0;
+            while (first < N && (tests[first].crossing || (tests[first].mask & (value << (8 * b))) == 0))
+                ++first;
+            index.byLevelByte[b][value] = uint8_t(first);
         }
     }
-    return TerrainCode::kMap;
+    for (uint32_t crossing = 0; crossing < 16; ++crossing) {
+        size_t first = 0;
+        while (first < N && (!tests[first].crossing || tests[first].crossing != crossing))
+            ++first;
+        index.byCrossing[crossing] = uint8_t(first);
+    }
+    for (size_t i = 0; i < N; ++i)
+        index.codes[i] = tests[i].code;
+    index.codes[N] = TerrainCode::kMap;
+    return index;
+}
+
+constexpr auto kAreaIndex = MakePresenceIndex(kAreaOrder);
+constexpr auto kVegetationIndex = MakePresenceIndex(kVegetationOrder);
+constexpr auto kLineIndex = MakePresenceIndex(kLineOrder);
+
+template <size_t N>
+int FirstPresentOf(const PresenceIndex<N>& index, uint32_t word0, uint32_t word1)
+{
+    const uint32_t levels = word0 | word1;
+    uint8_t first = index.byCrossing[(word0 >> 24) & 0xF];
+    first = std::min(first, index.byLevelByte[0][levels & 0xFF]);
+    first = std::min(first, index.byLevelByte[1][(levels >> 8) & 0xFF]);
+    first = std::min(first, index.byLevelByte[2][(levels >> 16) & 0xFF]);
+    return index.codes[first];
 }
 
 constexpr int kLevelPercent[4] = {0, 33, 67, 100};
@@ -201,17 +240,17 @@ void TerrainCell::SetCrossingClass(int crossingClass)
 
 int TerrainCell::GetAreaCode() const
 {
-    return FirstPresentOf(kAreaOrder, m_word0, m_word1);
+    return FirstPresentOf(kAreaIndex, m_word0, m_word1);
 }
 
 int TerrainCell::GetVegetationCode() const
 {
-    return FirstPresentOf(kVegetationOrder, m_word0, m_word1);
+    return FirstPresentOf(kVegetationIndex, m_word0, m_word1);
 }
 
 int TerrainCell::GetLineCode() const
 {
-    return FirstPresentOf(kLineOrder, m_word0, m_word1);
+    return FirstPresentOf(kLineIndex, m_word0, m_word1);
 }
 
 void TerrainCell::Serialise(CPodArchive& archive)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 namespace TC = TerrainCode;
@@ -186,6 +187,44 @@ TEST(TerrainCell, EveryEarlierCodeOfAListWinsOverEveryLaterOne)
                         << list.name << " " << list.codes[i] << " over " << list.codes[j];
                 }
             }
+        }
+    }
+}
+
+// Random words, height bits, bit 31 and crossing classes without a code
+// included: each dominant code is the first of its list the cell has, else 1.
+TEST(TerrainCell, DominantCodesAreTheFirstOfTheirListsTheCellHas)
+{
+    struct List {
+        const char* name;
+        std::vector<int> codes;
+        int (TerrainCell::*dominant)() const;
+    };
+    const List lists[] = {
+        {"area",
+         {TC::kMajorRiver, TC::kLake, TC::kMinorRiver, TC::kStream, TC::kFactory, TC::kCity, TC::kTown, TC::kIndustrial,
+          TC::kVillage, TC::kDike, TC::kFort, TC::kMarsh, TC::kPolder, TC::kBroken, TC::kBeach, TC::kAirField},
+         &TerrainCell::GetAreaCode},
+        {"vegetation", {TC::kWoods, TC::kOrchard, TC::kLightWoods, TC::kHeide}, &TerrainCell::GetVegetationCode},
+        {"line",
+         {TC::kHighway, TC::kRoad, TC::kMinorRoad, TC::kTrack, TC::kHvyBridge, TC::kMedBridge, TC::kLtBridge, TC::kFerry,
+          TC::kCrossingPoint, TC::kRailBridge, TC::kRail},
+         &TerrainCell::GetLineCode},
+    };
+    std::mt19937 rng(17);
+    for (int n = 0; n < 200000; ++n) {
+        // Sparse words as well as dense ones, so that later codes get to win.
+        const uint32_t keep = n % 3 == 0 ? ~0u : (1u << (rng() % 24)) | (1u << (rng() % 24));
+        const TerrainCell c((rng() & (keep | 0xFF000000u)), rng() & (keep | 0xFF000000u));
+        for (const List& list : lists) {
+            int expected = TC::kMap;
+            for (int code : list.codes)
+                if (c.Has(code)) {
+                    expected = code;
+                    break;
+                }
+            ASSERT_EQ((c.*list.dominant)(), expected)
+                << list.name << " " << std::hex << c.GetWord0() << " " << c.GetWord1();
         }
     }
 }
