@@ -22,11 +22,90 @@ CPodFloat MapTerrainTable::GetGridMeanTerrainFactor(int kind, const GridLoc& gri
     return TerrainQuery::GetGridMeanTerrainFactor(MapTerrainView(*this), kind, grid, deployment, formation);
 }
 
+namespace {
+
+// One cell of the terrain view, as GetTerrainFactor reads it.
+class OneCellView {
+public:
+    explicit OneCellView(const SightCell<MapRegionLayer>& cell) : m_cell(cell) {}
+    SightCell<MapRegionLayer> GetSightCell(const ZRPoint<int32_t>&) const { return m_cell; }
+    static CPodFloat GetHitEffect(const MapRegionLayer& layer, int kind)
+    {
+        return MapTerrainView::GetHitEffect(layer, kind);
+    }
+
+private:
+    SightCell<MapRegionLayer> m_cell;
+};
+
+// The lattice's distance: the longer side and half the shorter.
+int64_t LatticeDistance(int64_t dx, int64_t dy) { return std::max(dx, dy) + std::min(dx, dy) / 2; }
+
+}  // namespace
+
 CPodFloat MapTerrainTable::GetMeanTerrainFactorInRadius(int kind, const ZRPoint<int32_t>& point, int deployment,
                                                         int formation, int radius)
 {
-    return TerrainQuery::GetMeanTerrainFactorInRadius(MapTerrainView(*this), kind, point, deployment, formation,
-                                                      radius);
+    const ZRSize<int32_t> size = m_map->GetSize();
+    const int64_t c = m_cellSize;
+    const int64_t x = point.GetX();
+    const int64_t y = point.GetY();
+    // A centre on the map whose lattice stays on the table is walked by rows
+    // here; anything else point by point.
+    const bool byRows = c > 0 && radius >= 0 && x >= 0 && y >= 0 && x < size.GetX() && y < size.GetY() &&
+                        int64_t(m_columns) * c >= size.GetX() && int64_t(m_rows) * c >= size.GetY() &&
+                        m_cells.size() == size_t(m_columns) * size_t(m_rows);
+    if (!byRows)
+        return TerrainQuery::GetMeanTerrainFactorInRadius(MapTerrainView(*this), kind, point, deployment, formation,
+                                                          radius);
+    // GetCellsInRadius's lattice: the cells a whole number of cells from the
+    // centre's, within the radius along each axis and the limit by distance.
+    int64_t limit = radius;
+    if (c <= radius && radius < c / 2 + c)
+        limit = c / 2 + c;
+    const int64_t left = std::min<int64_t>(x, radius) / c;
+    const int64_t right = (std::min<int64_t>(size.GetX() - 1, x + radius) - x) / c;
+    const int64_t up = std::min<int64_t>(y, radius) / c;
+    const int64_t down = (std::min<int64_t>(size.GetY() - 1, y + radius) - y) / c;
+    const int64_t column = x / c;
+    const int64_t row = y / c;
+    // The sum wraps as CPodFloat sums do, so the order of the cells is free.
+    CPodFloat sum;
+    int count = 0;
+    // Long runs of cells share their three codes, so their factor.
+    uint32_t codes = ~0u;
+    CPodFloat factor;
+    int64_t across = radius / c;
+    for (int64_t j = 0; j <= std::max(up, down); ++j) {
+        // Farther rows reach no farther across.
+        while (across > 0 && LatticeDistance(across * c, j * c) > limit)
+            --across;
+        const int64_t first = column - std::min(left, across);
+        const int64_t last = column + std::min(right, across);
+        const int64_t above = j <= up ? row - j : -1;
+        const int64_t below = j > 0 && j <= down ? row + j : -1;
+        for (const int64_t r : {above, below}) {
+            if (r < 0)
+                continue;
+            const int base = int(r) * m_columns;
+            for (int64_t k = first; k <= last; ++k) {
+                const uint32_t word = GetSightWord(base + int(k));
+                if (word >> 11 != codes) {
+                    codes = word >> 11;
+                    SightCell<MapRegionLayer> cell;
+                    cell.area = GetCodeLayer(int(codes & 0x3F));
+                    cell.vegetation = GetCodeLayer(int(codes >> 6 & 0x3F));
+                    cell.line = GetCodeLayer(int(codes >> 12 & 0x3F));
+                    factor = TerrainQuery::GetTerrainFactor(OneCellView(cell), kind, point, deployment, formation);
+                }
+                sum += factor;
+            }
+            count += int(last - first + 1);
+        }
+    }
+    if (count > 0)
+        sum.DivideBy(count);
+    return sum;
 }
 
 // The tests below read only cell records and the lattice, so they need no

@@ -5,10 +5,12 @@
 #include "foundation/base/GridLoc.h"
 #include "map/MapTerrainQueries.h"
 #include "map/MapTerrainTable.h"
+#include "map/MapTerrainView.h"
 #include "session/game/GNMemoryNetArchive.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -392,4 +394,104 @@ TEST(MapTerrainTable, KeptOpenRingSharesFollowEveryChangeOfWhatTheyRead)
                 << "step " << step << " at " << ring.centre.GetX() << "," << ring.centre.GetY() << " " << ring.radius;
         }
     }
+}
+
+// The mean terrain factor in a radius, walked by rows, against the point by
+// point mean over GetCellsInRadius on a copy of the table given the same
+// changes: cells given other ground (after some were read, so that their kept
+// words are the old ones), the layers' hit effects, another spacing and
+// another map size rebuilt. Centres lie off the map and near its edges, radii
+// below, about and above a cell, with the kinds, deployments and formations.
+// At the end every cell is given new ground and both tables must read it
+// alike: the means kept the words of the same cells.
+TEST(MapTerrainTable, MeanTerrainFactorInRadiusIsTheMeanOverTheLatticeAndKeepsItsWords)
+{
+    Win32MapFactory factory;
+    RouteMap m(23, 17);
+    MapTerrainTable& t = m.Table();
+    std::mt19937 rng(5);
+    const int codes[] = {TerrainCode::kWoods, TerrainCode::kTown, TerrainCode::kMarsh, TerrainCode::kRoad,
+                         TerrainCode::kLightWoods, TerrainCode::kOrchard};
+    const auto hit = [&rng] { return CPodFloat::FromRaw(int32_t(rng() % 12000)); };
+    for (int code : codes)
+        for (int kind = 0; kind < 2; ++kind)
+            m.Layer(code).SetHitEffect(kind, hit());
+    for (int i = 0; i < 200; ++i)
+        m.Put(int(rng() % 23), int(rng() % 17), codes[rng() % 6], int(rng() % 101));
+    auto reference = std::make_unique<MapTerrainTable>(t);
+    uint64_t stamp = t.GetTerrainStamp();
+    // The map rebuilds or resets its own table as its layers and size change;
+    // both drop every kept word, so a fresh copy stands for the table again.
+    const auto follow = [&] {
+        if (t.GetTerrainStamp() != stamp)
+            reference = std::make_unique<MapTerrainTable>(t);
+    };
+    const auto both = [&](auto&& change) {
+        follow();
+        change(t);
+        change(*reference);
+        stamp = t.GetTerrainStamp();
+    };
+    const auto point = [&rng] { return ZRPoint<int32_t>(int(rng() % 2700) - 200, int(rng() % 2100) - 200); };
+    for (int step = 0; step < 800; ++step) {
+        const int cells = t.GetColumns() * t.GetRows();
+        const int change = int(rng() % 8);
+        switch (change) {
+        case 0:
+        case 1: {
+            const int index = int(rng() % uint32_t(cells));
+            const int code = codes[rng() % 6];
+            const int percent = int(rng() % 101);
+            both([&](MapTerrainTable& table) { table.SetCellCode(index, code, percent); });
+            break;
+        }
+        case 2:
+            m.Layer(codes[rng() % 6]).SetHitEffect(int(rng() % 2), hit());
+            break;
+        case 3:
+            if (rng() % 10 == 0) {
+                const int size = rng() % 2 ? 100 : 50;
+                both([size](MapTerrainTable& table) {
+                    table.SetCellSize(size);
+                    table.Build();
+                });
+            }
+            break;
+        case 4:
+            // A reset table is asked nothing before it is built again.
+            if (rng() % 5 == 0) {
+                m.map->SetSize(ZRSize<int32_t>(rng() % 2 ? 2330 : 1900, rng() % 2 ? 1700 : 1260));
+                both([](MapTerrainTable& table) { table.Build(); });
+            }
+            break;
+        case 5:
+            // A cell read alone keeps its word in both.
+            both([at = point()](MapTerrainTable& table) { table.GetTerrainFactor(0, at, 2, 9); });
+            break;
+        default: break;
+        }
+        follow();
+        stamp = t.GetTerrainStamp();
+        for (int k = 0; k < 3; ++k) {
+            const ZRPoint<int32_t> centre = point();
+            const int radius = int(rng() % 700) - 20;
+            const int kind = int(rng() % 2);
+            const int deployment = rng() % 3 ? 2 : int(rng() % 6);
+            const int formation = rng() % 3 ? 9 : int(rng() % 12);
+            ASSERT_EQ(t.GetMeanTerrainFactorInRadius(kind, centre, deployment, formation, radius),
+                      TerrainQuery::GetMeanTerrainFactorInRadius(MapTerrainView(*reference), kind, centre,
+                                                                 deployment, formation, radius))
+                << "step " << step << " after change " << change << " at " << centre.GetX() << ","
+                << centre.GetY() << " radius " << radius << " kind " << kind << " deployment " << deployment
+                << " formation " << formation;
+        }
+    }
+    for (int index = 0; index < t.GetColumns() * t.GetRows(); ++index)
+        both([index](MapTerrainTable& table) { table.SetCellCode(index, TerrainCode::kTown, 100); });
+    for (int row = 0; row < t.GetRows(); ++row)
+        for (int column = 0; column < t.GetColumns(); ++column) {
+            const ZRPoint<int32_t> at(column * t.GetCellSize(), row * t.GetCellSize());
+            ASSERT_EQ(t.GetTerrainFactor(0, at, 2, 9), reference->GetTerrainFactor(0, at, 2, 9))
+                << column << "," << row;
+        }
 }
