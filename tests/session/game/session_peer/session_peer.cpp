@@ -56,6 +56,7 @@
 #include "app/documents/Win32GameDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "app/testing/FPDataDump.h"
+#include "display/animation/GameAnimForceData.h"
 #include "foundation/base/NetEventQueue.h"
 #include "foundation/base/ZRObserver.h"
 #include "foundation/base/ZRPlatformServices.h"
@@ -326,6 +327,8 @@ int main(int argc, char** argv)
 
     platform::SetTextEngine(platform::CreateFixedTextEngine());
     platform::SetDialogDisplay(platform::DialogDisplay::Headless);
+    // Nobody sees the map: the units' snapshots keep only what the game reads.
+    GameAnimForceData::SetUnwatched(true);
     scentest::RegisterClasses();
     // The program folder's demo is the host's; the joiner finds its own copy there too.
     Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR);
