@@ -22,6 +22,8 @@
 // timing of the game without this harness's own hash of the whole state (the
 // game's own check of the two machines' minutes still runs); "noorders" gives
 // none of the player's orders, whose minute depends on the traffic's timing;
+// "watched" keeps the units' snapshots whole, as a player's display does,
+// where by default the peer, which has none, keeps only what the game reads;
 // "hostile=KIND:MINUTE" (joiner) sends, after that many minutes, one message
 // no honest peer sends: "action" (the host's player's staff support changed),
 // "speed" (user 0's speed), "password" (one for the host's player) or "report"
@@ -56,6 +58,7 @@
 #include "app/documents/Win32GameDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "app/testing/FPDataDump.h"
+#include "display/animation/GameAnimForceData.h"
 #include "foundation/base/NetEventQueue.h"
 #include "foundation/base/ZRObserver.h"
 #include "foundation/base/ZRPlatformServices.h"
@@ -286,7 +289,8 @@ int main(int argc, char** argv)
     const std::string password = argc > 6 ? argv[6] : "";
     int saveMinute = 0;
     std::string savePath, openPath;
-    bool wrongFirst = false, ownFolder = false, noOrders = false, fixedSeed = false, writeDigests = true;
+    bool wrongFirst = false, ownFolder = false, noOrders = false, fixedSeed = false, writeDigests = true,
+         watched = false;
     int32_t seed = 0;
     std::string hostileKind;
     int hostileMinute = 0;
@@ -308,6 +312,8 @@ int main(int argc, char** argv)
             writeDigests = false;
         } else if (option == "noorders") {
             noOrders = true;
+        } else if (option == "watched") {
+            watched = true;
         } else if (option.rfind("hostile=", 0) == 0 && option.find(':') != std::string::npos) {
             hostileKind = option.substr(8, option.find(':') - 8);
             hostileMinute = std::atoi(option.c_str() + option.find(':') + 1);
@@ -326,6 +332,9 @@ int main(int argc, char** argv)
 
     platform::SetTextEngine(platform::CreateFixedTextEngine());
     platform::SetDialogDisplay(platform::DialogDisplay::Headless);
+    // Nobody sees the map: the units' snapshots keep only what the game reads,
+    // unless asked to keep them whole as a player's display does.
+    GameAnimForceData::SetUnwatched(!watched);
     scentest::RegisterClasses();
     // The program folder's demo is the host's; the joiner finds its own copy there too.
     Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR);

@@ -334,6 +334,22 @@ TEST_F(TwoPeers, PlayTheDemoThroughTheLobbyWithEqualDigestsEveryMinuteAndPlayOnF
     EXPECT_EQ(told(Tagged(HostDigests(), "alert")), 0);
 }
 
+// A peer without a display keeps in its units' snapshots only what the game
+// reads back of them; against one that keeps them whole, as a player's
+// display does, it plays the same game: every minute's whole state is equal.
+TEST_F(TwoPeers, APeerWithoutADisplayPlaysTheSameGameAsOneWithADisplay)
+{
+    Start(90, "", "", {"seed=1944", "noorders", "watched"}, {"noorders"});
+    EXPECT_EQ(host.Wait(240000), 0);
+    EXPECT_EQ(joiner.Wait(60000), 0);
+    const std::vector<std::string> hosts = Digests(HostDigests());
+    const std::vector<std::string> joiners = Digests(JoinerDigests());
+    ASSERT_EQ(hosts.size(), 90u);
+    ASSERT_EQ(joiners.size(), 90u);
+    for (size_t minute = 0; minute < hosts.size(); ++minute)
+        ASSERT_EQ(hosts[minute], joiners[minute]) << "minute " << minute + 1;
+}
+
 
 TEST_F(TwoPeers, AKilledPeerHaltsTheOtherWithItsText)
 {
