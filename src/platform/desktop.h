@@ -100,6 +100,11 @@ std::vector<Window*> GetTopLevelWindows();
 // Adds to the update region (null: the whole client area) and posts WM_PAINT
 // when none is waiting; erase asks for WM_ERASEBKGND at the next paint.
 void InvalidateRect(Window& window, const Rect* rect, bool erase);
+// Where nobody sees the windows (a program that plays itself without a
+// display), their client areas are not painted: InvalidateRect and
+// UpdateWindow do nothing. Frames still are, as they set up the controls.
+void SetClientPaintingSkipped(bool skipped);
+bool IsClientPaintingSkipped();
 Rect GetUpdateRect(const Window& window);
 // Paints the frame (WM_NCPAINT) now.
 void RedrawFrame(Window& window);

@@ -5,6 +5,7 @@
 #include "platform/message_queue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -515,9 +516,19 @@ std::vector<Window*> GetTopLevelWindows() { return TheDesktop().topLevel; }
 
 // ---- painting ----
 
+namespace {
+
+std::atomic<bool> g_clientPaintingSkipped{false};
+
+} // namespace
+
+void SetClientPaintingSkipped(bool skipped) { g_clientPaintingSkipped.store(skipped); }
+
+bool IsClientPaintingSkipped() { return g_clientPaintingSkipped.load(std::memory_order_relaxed); }
+
 void InvalidateRect(Window& w, const Rect* rect, bool erase)
 {
-    if (!w.IsCreated())
+    if (!w.IsCreated() || IsClientPaintingSkipped())
         return;
     Rect r = rect ? rect->Intersect(GetClientRect(w)) : GetClientRect(w);
     if (r.IsEmpty())
@@ -542,7 +553,7 @@ void RedrawFrame(Window& w)
 
 void UpdateWindow(Window& w)
 {
-    if (!w.IsCreated() || A::Update(w).IsEmpty())
+    if (!w.IsCreated() || A::Update(w).IsEmpty() || IsClientPaintingSkipped())
         return;
     SendMessage(w.Handle(), msg::Paint);
 }

@@ -59,6 +59,7 @@ struct Logged : Window {
             ++paints;
             return 0;
         }
+        case msg::NcPaint: ++framePaints; break;
         default: break;
         }
         return Window::WindowProc(m, w, l);
@@ -71,6 +72,7 @@ struct Logged : Window {
     bool refuse = false;
     bool doubles = false;
     int paints = 0;
+    int framePaints = 0;
 };
 
 class Desktop : public ::testing::Test {
@@ -185,6 +187,37 @@ TEST_F(Desktop, TheDesktopShowsWindowsInZOrderTopmostAbove)
     EXPECT_EQ(GetTopLevelWindows().front(), &pin);
     for (Window* w : std::vector<Window*>{&pin, &low, &high})
         DestroyWindow(*w);
+}
+
+// Where nobody sees the windows, none of the ways to ask for a paint paints a
+// client area, though frames (which set up the controls) still paint; asked
+// again once painting is back, the window paints.
+TEST_F(Desktop, SkippedClientPaintingLeavesOnlyTheFramesPainted)
+{
+    Logged top(log, "top"), child(log, "child");
+    ASSERT_TRUE(CreateWindowEx(top, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 100, 100}, nullptr, 0));
+    ASSERT_TRUE(CreateWindowEx(child, 0, "", st::WS_CHILD | st::WS_VISIBLE, {10, 10, 40, 40}, &top, 1));
+    Pump();
+    const int topPaints = top.paints, childPaints = child.paints, childFrames = child.framePaints;
+    SetClientPaintingSkipped(true);
+    struct Restore {
+        ~Restore() { SetClientPaintingSkipped(false); }
+    } restore;
+    InvalidateRect(top, nullptr, true);
+    UpdateWindow(top);
+    MoveWindow(child, {20, 20, 70, 60}, true);
+    ShowWindow(child, ShowState::Hidden);
+    ShowWindow(child, ShowState::Shown);
+    Pump();
+    EXPECT_EQ(top.paints, topPaints);
+    EXPECT_EQ(child.paints, childPaints);
+    EXPECT_GT(child.framePaints, childFrames) << "the resize still paints the frame";
+    EXPECT_EQ(GetUpdateRect(top), Rect{}) << "nothing waits to be painted later";
+    SetClientPaintingSkipped(false);
+    InvalidateRect(top, nullptr, true);
+    Pump();
+    EXPECT_EQ(top.paints, topPaints + 1);
+    DestroyWindow(top);
 }
 
 TEST_F(Desktop, InputGoesToTheWindowUnderThePointerOrHoldingTheCapture)

@@ -167,8 +167,10 @@ bool GameApplication::StartHeadlessDemo()
         return false;
     // Computer against computer: nothing of the player's is kept.
     platform::GetApplicationProfile().SetPath("");
-    // Nobody sees the map: the units' snapshots keep only what the game reads.
+    // Nobody sees the map: the units' snapshots keep only what the game reads,
+    // and the windows are not painted.
     GameAnimForceData::SetUnwatched(true);
+    platform::SetClientPaintingSkipped(true);
     const uint32_t minutes = harness.GetSettings().minutes;
     std::cout << "No display: the demo plays itself headless, computer against computer, for ";
     if (minutes % 60 == 0)

@@ -294,6 +294,13 @@ void GameAnimForce::PrefetchUnit() const
 
 void GameAnimForce::StepUpdate()
 {
+    // Nobody sees the symbol: of the sub-step only the snapshot's refresh of a
+    // unit on the map is kept, as the game reads back what it leaves.
+    if (GameAnimForceData::IsUnwatched()) {
+        if (m_force && m_force->IsOnMap() && (m_force->IsDisplayChanged() || IsSelected()))
+            UpdateFromUnit(*m_force, false);
+        return;
+    }
     if (GameAnimManager* manager = GetManager())
         m_movementFraction = m_movementFraction + manager->GetSubStepLength();
     if (!m_force)

@@ -154,10 +154,6 @@ void FillBaseFigures(const ScenRealForce& unit, GameAnimForceDetail& d)
     f[25] = depot->CountDrawingSubBases();
 }
 
-} // namespace
-
-namespace {
-
 std::atomic<bool> g_gameAnimForceDataUnwatched{false};
 
 } // namespace
@@ -418,11 +414,10 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
         m_suppression = real->GetSuppression();
         m_artilleryAmmoLevel = unit.GetBombardAmmoLevel();
     } else {
-        const auto* contact = dynamic_cast<const ScenIntelEnemyForce*>(&unit);
-        m_sightingAge = contact ? contact->GetSightingAge() : 0;
+        const ScenIntelEnemyForce* contact = RefreshSightingAge(unit);
         m_confidence = contact ? contact->GetConfidence() : CPodFloat();
         m_intelAgeClass = contact ? contact->GetAgeClass() : 0;
-        if (m_sightingAge == 2)
+        if (IsSightingLost())
             return;
     }
 
@@ -479,14 +474,20 @@ void GameAnimForceData::RefreshUnwatched(const ScenBaseForce& unit, const ScenRe
 {
     if (!real) {
         // a contact's decay of confidence goes by the posture last shown
-        const auto* contact = dynamic_cast<const ScenIntelEnemyForce*>(&unit);
-        m_sightingAge = contact ? contact->GetSightingAge() : 0;
-        if (m_sightingAge != 2)
+        RefreshSightingAge(unit);
+        if (!IsSightingLost())
             m_deployment = unit.GetDeployment();
         return;
     }
     if (m_status != kStatusDestroyed && m_status != kStatusInactive)
         RefreshOrdersDelay(unit);
+}
+
+const ScenIntelEnemyForce* GameAnimForceData::RefreshSightingAge(const ScenBaseForce& unit)
+{
+    const auto* contact = dynamic_cast<const ScenIntelEnemyForce*>(&unit);
+    m_sightingAge = contact ? contact->GetSightingAge() : 0;
+    return contact;
 }
 
 void GameAnimForceData::InitFromRealUnit(const ScenRealForce& unit)
@@ -863,10 +864,6 @@ int32_t ScaledFirepower(int32_t firepower, CPodFloat strength)
 {
     return static_cast<int32_t>((static_cast<int64_t>(firepower) * strength.GetRaw()) >> 12);
 }
-
-} // namespace
-
-namespace {
 
 const ScenCommand* GameAnimForceDataDeadUnitsCommand(const GameAnimForce* owner, bool real, int32_t status)
 {

@@ -26,6 +26,7 @@
 class GameAnimForce;
 class ScenBaseForce;
 class ScenForceGroup;
+class ScenIntelEnemyForce;
 class ScenRealForce;
 class ScenSide;
 class ScenSupplyEntryPoint;
@@ -392,6 +393,10 @@ private:
     void RefreshDetail(const ScenBaseForce& unit, int divisor);
     void RefreshOrdersDelay(const ScenBaseForce& unit);
     void RefreshUnwatched(const ScenBaseForce& unit, const ScenRealForce* real);
+    // The contact behind the unit (null for any other unit), its sighting age taken.
+    const ScenIntelEnemyForce* RefreshSightingAge(const ScenBaseForce& unit);
+    // A lost contact (sighting age 2) keeps the figures last shown.
+    bool IsSightingLost() const { return m_sightingAge == 2; }
 
     GameAnimForce* m_owner = nullptr;
     bool m_real = true;

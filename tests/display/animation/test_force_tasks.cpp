@@ -340,6 +340,66 @@ TEST_F(ForceTasks, AnUnwatchedRefreshLeavesThePlanGroupsValuesAndTheContactsPost
     top->SetStatus(ScenBaseForce::kStatusOnMap);
 }
 
+// Unwatched, a sub-step passes over the symbols and refreshes only the units
+// the game marked changed while on the map, leaving the game as a watched
+// sub-step does: the same marks cleared or kept for later, and the plan
+// group's values worked out in the same minutes.
+TEST_F(ForceTasks, AnUnwatchedSubStepLeavesTheMarksAndThePlanGroupsValuesAsAWatchedOne)
+{
+    GiveMission(top, {{kTaskMove, kTaskCurrent, 0, 60}});
+    ScenForceGroup* group = top->GetOpPlan()->GetForceGroup();
+    group->Clear();
+    group->SetRootForceWithMatchingSubordinates(top);
+    builder.Root().SetDelayFactor(CPodFloat(1.0));
+    constexpr int32_t onMap = ScenBaseForce::kStatusOnMap, inactive = ScenBaseForce::kStatusInactive,
+                      destroyed = ScenBaseForce::kStatusDestroyed;
+    struct Case {
+        const char* name;
+        bool topMarked;
+        int32_t topStatus;
+        bool aMarked;
+        int32_t aStatus;
+    };
+    const Case cases[] = {{"the top marked on the map", true, onMap, false, onMap},
+                          {"nothing marked", false, onMap, false, onMap},
+                          {"a marked, the top not", false, onMap, true, onMap},
+                          {"the top marked while inactive", true, inactive, true, onMap},
+                          {"the top marked once destroyed", true, destroyed, false, onMap},
+                          {"a marked off the map", true, onMap, true, inactive}};
+    struct Outcome {
+        bool topMarked, aMarked, bMarked, valuesOfTheMinute;
+    };
+    int minute = 101;
+    const auto subStep = [&](const Case& c, bool unwatched) {
+        SetClock(minute);
+        top->SetStatus(c.topStatus);
+        a->SetStatus(c.aStatus);
+        top->SetDisplayChanged(c.topMarked);
+        a->SetDisplayChanged(c.aMarked);
+        b->SetDisplayChanged(false);
+        EXPECT_TRUE(group->IsValuesStale());
+        GameAnimForceData::SetUnwatched(unwatched);
+        handler->StepUpdate();
+        GameAnimForceData::SetUnwatched(false);
+        const ForceGroupValues* values = group->GetValuesCache();
+        const bool ofTheMinute = !group->IsValuesStale() && values && values->date == At(minute);
+        ++minute;
+        return Outcome{top->IsDisplayChanged(), a->IsDisplayChanged(), b->IsDisplayChanged(), ofTheMinute};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome watched = subStep(c, false);
+        const Outcome unwatched = subStep(c, true);
+        EXPECT_EQ(unwatched.topMarked, watched.topMarked);
+        EXPECT_EQ(unwatched.aMarked, watched.aMarked);
+        EXPECT_EQ(unwatched.bMarked, watched.bMarked);
+        EXPECT_EQ(unwatched.valuesOfTheMinute, watched.valuesOfTheMinute);
+        EXPECT_EQ(watched.valuesOfTheMinute, c.topMarked && c.topStatus == onMap) << "the case reaches the values";
+    }
+    top->SetStatus(onMap);
+    a->SetStatus(onMap);
+}
+
 TEST_F(ForceTasks, TheOpPlansSecondGroupAndTheFormationAreCopiedAndAChangedTreeOrSuperiorRelinks)
 {
     const std::vector<ScenTask*> tasks = GiveMission(top, {{kTaskMove, kTaskCurrent, 0, 60}});
