@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -44,11 +45,20 @@ public:
         const std::vector<ScenUnitThreat>& list = m_threats.GetThreats();
         if (!m_known || m_contacts.size() != list.size()) {
             m_contacts.clear();
-            for (const ScenUnitThreat& threat : list)
+            m_filter = {};
+            for (const ScenUnitThreat& threat : list) {
                 m_contacts.push_back(threat.GetContact());
+                const uint32_t bit = FilterBit(threat.GetContact());
+                m_filter[bit >> 6] |= uint64_t(1) << (bit & 63);
+            }
             m_known = true;
         }
         if (!contact)
+            return -1;
+        // Most contacts asked about are no threat: a clear bit says so without
+        // the scan. The bits only spare scans, so the answer is the scan's.
+        const uint32_t bit = FilterBit(contact);
+        if (!(m_filter[bit >> 6] >> (bit & 63) & 1))
             return -1;
         for (size_t i = 0; i < m_contacts.size(); ++i) {
             if (m_contacts[i] == contact)
@@ -58,8 +68,15 @@ public:
     }
 
 private:
+    static uint32_t FilterBit(const ScenIntelEnemyForce* contact)
+    {
+        return uint32_t((uint64_t(reinterpret_cast<uintptr_t>(contact)) * 0x9E3779B97F4A7C15ull) >> 56);
+    }
+
     const ScenVisibleThreats& m_threats;
     std::vector<const ScenIntelEnemyForce*> m_contacts;
+    // One bit of 256 set for each listed contact.
+    std::array<uint64_t, 4> m_filter{};
     bool m_known = false;
 };
 
@@ -255,7 +272,8 @@ void ScenPlanScheduling::UpdateVisibleThreats()
                 } else if (range > 0 && d <= range) {
                     const CPodFloat clear = CPodFloat(1) - CPodFloat(d) / CPodFloat(range);
                     CPodFloat margin = confidence < CPodFloat(0.1) ? CPodFloat(0.1) : CPodFloat(0.3);
-                    if (contact->GetSightingAge(sunMemo) == 0 && contact->GetLastSeenTime() == now) {
+                    // The time first: both only read, and few contacts were seen this minute.
+                    if (contact->GetLastSeenTime() == now && contact->GetSightingAge(sunMemo) == 0) {
                         candidate = clear > confidence + margin &&
                                     ZRRandom::Draw() < clear - (confidence + margin);
                     } else {
