@@ -45,6 +45,16 @@ concept HasInsideCells = requires(const T& terrain, const ZRPoint<int32_t>& p) {
     terrain.GetSightCellInside(p);
 };
 
+// A view that can tell that no layer's visibility reduction lies below 0 or
+// above kLargestBoundedReduction: every step then takes at least the range
+// loss and the masking, and no figure of a step wraps.
+template <class T>
+concept HasReductionBounds = requires(const T& terrain) {
+    { terrain.AreReductionsBounded() } -> std::same_as<bool>;
+};
+
+inline constexpr int kLargestBoundedReduction = 1024;
+
 template <class T>
 int GetBaseVisualRange(const T& terrain, const LineOfSightRequest& request)
 {
@@ -158,6 +168,15 @@ CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int
     int urban = 0;
     const int column = request.column;
 
+    // With bounded reductions the visibility never rises along the line and
+    // each remaining step takes at least the range loss and the masking: once
+    // that alone brings it to the cut-off, the line ends there whatever lies
+    // ahead.
+    bool bounded = false;
+    if constexpr (HasReductionBounds<T>)
+        bounded = rangeLoss >= CPodFloat() && rangeLoss <= CPodFloat(kLargestBoundedReduction) &&
+                  terrain.AreReductionsBounded();
+
     // Every step lies between the two ends, so with both on the table the
     // steps need not be tested one by one.
     [[maybe_unused]] bool inside = false;
@@ -206,6 +225,9 @@ CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int
         }
         v -= p2;
         if (v <= kCutOff) return CPodFloat();
+        if (bounded && int64_t(v.GetRaw()) - (int64_t(rangeLoss.GetRaw()) + masking.GetRaw()) * (end - j) <=
+                           kCutOff.GetRaw())
+            return CPodFloat();
     }
     return v;
 }

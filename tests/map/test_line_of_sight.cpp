@@ -294,6 +294,105 @@ TEST(LineOfSight, BeyondEveryRangeSeesNothingInAnyState)
     EXPECT_GT(seen, 300);
 }
 
+namespace {
+
+// The fake terrain counting the cells its sight lines read; with bounds, it
+// tells them whether its layers' reductions lie within the bounds, as the
+// map's view does for every layer ever stored.
+template <bool kBounds>
+class CountingTerrain : public FakeTerrain {
+public:
+    using FakeTerrain::FakeTerrain;
+    SightCell<FakeLayer> GetSightCell(const P& p) const
+    {
+        ++reads;
+        return FakeTerrain::GetSightCell(p);
+    }
+    bool AreReductionsBounded() const
+        requires kBounds
+    {
+        for (int code = 0; code < TC::kCount; ++code)
+            for (const CPodFloat r : LayerOf(code).reductions)
+                if (r < CPodFloat() || r > CPodFloat(SightLine::kLargestBoundedReduction))
+                    return false;
+        return true;
+    }
+    mutable long reads = 0;
+};
+
+// Random hills and cover, then random lines of every kind through both views.
+template <class Setup>
+void ExpectTheBoundChangesNoLine(uint32_t seed, Setup setup, bool expectFewerReads)
+{
+    CountingTerrain<false> full(60, 60);
+    CountingTerrain<true> bounded(60, 60);
+    std::mt19937 rng(seed);
+    const int codes[] = {TC::kWoods, TC::kLightWoods, TC::kTown, TC::kOrchard, TC::kPolder, TC::kHeide};
+    for (int r = 0; r < 60; ++r) {
+        for (int c = 0; c < 60; ++c) {
+            const int height = 60 + int(40 * std::sin(c / 6.0) * std::cos(r / 8.0)) + int(rng() % 5);
+            const int code = rng() % 3 == 0 ? codes[rng() % 6] : -1;
+            for (FakeTerrain* t : {static_cast<FakeTerrain*>(&full), static_cast<FakeTerrain*>(&bounded)}) {
+                t->SetHeight(c, r, height);
+                if (code >= 0) t->Put(c, r, code);
+            }
+        }
+    }
+    for (FakeTerrain* t : {static_cast<FakeTerrain*>(&full), static_cast<FakeTerrain*>(&bounded)}) {
+        t->SetLight(2, CPodFloat(0.3));
+        t->SetWeather(3, CPodFloat(0.4));
+        setup(*t);
+    }
+    ASSERT_EQ(bounded.AreReductionsBounded(), expectFewerReads);
+    const auto coordinate = [&] { return int32_t(rng() % 6000); };
+    for (int i = 0; i < 4000; ++i) {
+        LineOfSightRequest r;
+        r.observer = P(coordinate(), coordinate());
+        r.target = i % 2 ? P(coordinate(), coordinate())
+                         : P(std::clamp(r.observer.GetX() + int32_t(rng() % 6001) - 3000, 0, 5999),
+                             std::clamp(r.observer.GetY() + int32_t(rng() % 6001) - 3000, 0, 5999));
+        r.light = int(rng() % 7);
+        r.weather = int(rng() % 5);
+        r.targetState = int(rng() % 3);
+        r.targetKind = int(rng() % 3);
+        r.column = rng() % 10 == 0 ? 9 : 3 * r.targetKind + r.targetState;
+        r.targetFormation = rng() % 3 == 0 ? SightLine::kRoadColumn : 0;
+        const int a = int(rng() % 300);
+        const int b = int(rng() % 300);
+        ASSERT_EQ(SightLine::GetVisibility(bounded, r, a, b).GetRaw(), SightLine::GetVisibility(full, r, a, b).GetRaw())
+            << "line " << i;
+    }
+    if (expectFewerReads)
+        EXPECT_LT(bounded.reads, full.reads);
+    else
+        EXPECT_EQ(bounded.reads, full.reads);
+}
+
+}  // namespace
+
+// A line that the range loss and masking alone bring to the cut-off ends
+// there; that may only spare steps, never change a visibility. Reductions
+// out of the bounds (one that gives visibility back, one so large it would
+// wrap) turn the bound off.
+TEST(LineOfSight, EndingALineByItsRemainingLossChangesNoVisibility)
+{
+    ExpectTheBoundChangesNoLine(7, [](FakeTerrain&) {}, true);
+    ExpectTheBoundChangesNoLine(
+        8,
+        [](FakeTerrain& t) {
+            for (int column = 0; column < 10; ++column) {
+                t.LayerOf(TC::kRoad).reductions[size_t(column)] = CPodFloat(-0.4);
+                t.LayerOf(TC::kOrchard).reductions[size_t(column)] = CPodFloat(-0.3);
+            }
+            t.PutRect(10, 0, 12, 59, TC::kOrchard);
+            t.PutRect(0, 30, 59, 30, TC::kRoad);
+        },
+        false);
+    ExpectTheBoundChangesNoLine(
+        9, [](FakeTerrain& t) { t.LayerOf(TC::kHeide).reductions[0] = CPodFloat(SightLine::kLargestBoundedReduction + 1); },
+        false);
+}
+
 TEST(LineOfSight, IsVisibleDrawsOncePerCall)
 {
     FakeTerrain t(30, 5);
