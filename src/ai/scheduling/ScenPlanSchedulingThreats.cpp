@@ -40,19 +40,11 @@ class ThreatIndex {
 public:
     explicit ThreatIndex(const ScenVisibleThreats& threats) : m_threats(threats) {}
     void Changed() { m_known = false; }
-    int Find(const ScenIntelEnemyForce* contact)
+    // Asked for every candidate of the pass: the common answer inline.
+    [[gnu::always_inline]] int Find(const ScenIntelEnemyForce* contact)
     {
-        const std::vector<ScenUnitThreat>& list = m_threats.GetThreats();
-        if (!m_known || m_contacts.size() != list.size()) {
-            m_contacts.clear();
-            m_filter = {};
-            for (const ScenUnitThreat& threat : list) {
-                m_contacts.push_back(threat.GetContact());
-                const uint32_t bit = FilterBit(threat.GetContact());
-                m_filter[bit >> 6] |= uint64_t(1) << (bit & 63);
-            }
-            m_known = true;
-        }
+        if (!m_known || m_contacts.size() != m_threats.GetThreats().size())
+            Gather();
         if (!contact)
             return -1;
         // Most contacts asked about are no threat: a clear bit says so without
@@ -60,14 +52,29 @@ public:
         const uint32_t bit = FilterBit(contact);
         if (!(m_filter[bit >> 6] >> (bit & 63) & 1))
             return -1;
+        return Scan(contact);
+    }
+
+private:
+    [[gnu::noinline]] void Gather()
+    {
+        m_contacts.clear();
+        m_filter = {};
+        for (const ScenUnitThreat& threat : m_threats.GetThreats()) {
+            m_contacts.push_back(threat.GetContact());
+            const uint32_t bit = FilterBit(threat.GetContact());
+            m_filter[bit >> 6] |= uint64_t(1) << (bit & 63);
+        }
+        m_known = true;
+    }
+    [[gnu::noinline]] int Scan(const ScenIntelEnemyForce* contact) const
+    {
         for (size_t i = 0; i < m_contacts.size(); ++i) {
             if (m_contacts[i] == contact)
                 return int(i);
         }
         return -1;
     }
-
-private:
     static uint32_t FilterBit(const ScenIntelEnemyForce* contact)
     {
         return uint32_t((uint64_t(reinterpret_cast<uintptr_t>(contact)) * 0x9E3779B97F4A7C15ull) >> 56);
