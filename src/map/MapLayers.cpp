@@ -17,15 +17,6 @@ POD_IMPLEMENT_CLASS(MapLineLayer, MapRegionLayer)
 namespace {
 
 std::atomic<uint64_t> g_coefficientStamp{1};
-// Set for good by the first visibility reduction stored outside the bounds;
-// every store of one passes through NoteVisibilityReduction.
-std::atomic<bool> g_reductionOutOfBounds{false};
-
-void NoteVisibilityReduction(CPodFloat value)
-{
-    if (value < CPodFloat() || value > CPodFloat(MapRegionLayer::kLargestBoundedReduction))
-        g_reductionOutOfBounds.store(true, std::memory_order_relaxed);
-}
 
 // The first child with fewer points than the rule asks, or with a negative
 // coordinate (the count is tested first), after telling the user.
@@ -117,9 +108,6 @@ void MapRegionLayer::Serialise(CPodArchive& archive)
         archive.Transfer(f);
     }
     if (archive.IsLoading()) {
-        for (const CPodFloat& f : m_visibilityReduction) {
-            NoteVisibilityReduction(f);
-        }
         ++g_coefficientStamp;
     }
 }
@@ -172,16 +160,10 @@ uint64_t MapRegionLayer::GetCoefficientStamp()
     return g_coefficientStamp.load(std::memory_order_relaxed);
 }
 
-bool MapRegionLayer::HaveReductionsStayedBounded()
-{
-    return !g_reductionOutOfBounds.load(std::memory_order_relaxed);
-}
-
 void MapRegionLayer::SetVisibilityReduction(int index, CPodFloat value)
 {
     if (LayersInRange(index, kVisibilityReductions)) {
         m_visibilityReduction[index] = value;
-        NoteVisibilityReduction(value);
         ++g_coefficientStamp;
         SetChanged();
     }
@@ -199,7 +181,6 @@ void MapRegionLayer::CopyCoefficientsTo(MapRegionLayer& other) const
     }
     for (int i = 0; i < kVisibilityReductions; ++i) {
         other.m_visibilityReduction[i] = m_visibilityReduction[i];
-        NoteVisibilityReduction(m_visibilityReduction[i]);
     }
     ++g_coefficientStamp;
     other.SetChanged();

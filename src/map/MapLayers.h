@@ -66,10 +66,6 @@ public:
     // Moves on whenever the visibility reductions of any layer may have
     // changed, so that values computed from them can tell they are stale.
     static uint64_t GetCoefficientStamp();
-    // True while no layer has ever held a visibility reduction below 0 or
-    // above this: a sight line may then bound what its remaining steps take.
-    static constexpr int kLargestBoundedReduction = 1024;
-    static bool HaveReductionsStayedBounded();
 
 private:
     int32_t m_obstacleHeight = 0;

@@ -45,16 +45,6 @@ concept HasInsideCells = requires(const T& terrain, const ZRPoint<int32_t>& p) {
     terrain.GetSightCellInside(p);
 };
 
-// A view that can tell that no layer's visibility reduction lies below 0 or
-// above kLargestBoundedReduction: every step then takes at least the range
-// loss and the masking, and no figure of a step wraps.
-template <class T>
-concept HasReductionBounds = requires(const T& terrain) {
-    { terrain.AreReductionsBounded() } -> std::same_as<bool>;
-};
-
-inline constexpr int kLargestBoundedReduction = 1024;
-
 // The code that hides a target standing in the cell.
 template <class T>
 int GetHidingCode(const T& terrain, const SightCell<typename T::Layer>& cell)
@@ -194,21 +184,6 @@ CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int
     int urban = 0;
     const int column = request.column;
 
-    // With bounded reductions the visibility never rises along the line and
-    // each remaining step takes at least the range loss and the masking: once
-    // that alone brings it to the cut-off, the line ends there whatever lies
-    // ahead. That bound moves only at a step that takes more, or starts the
-    // masking, so it is asked before the first step and after those.
-    bool bounded = false;
-    if constexpr (HasReductionBounds<T>)
-        bounded = rangeLoss >= CPodFloat() && rangeLoss <= CPodFloat(kLargestBoundedReduction) &&
-                  terrain.AreReductionsBounded();
-    const auto spent = [&](int j) {
-        return int64_t(v.GetRaw()) - (int64_t(rangeLoss.GetRaw()) + masking.GetRaw()) * (end - j) <=
-               kCutOff.GetRaw();
-    };
-    if (bounded && start <= end && spent(start - 1)) return CPodFloat();
-
     // Every step lies between the two ends, so with both on the table the
     // steps need not be tested one by one.
     [[maybe_unused]] bool inside = false;
@@ -243,12 +218,10 @@ CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int
             p2 = terrain.GetVisibilityReduction(*cell.vegetation, column);
         }
         // Once the line has passed below the ground every later step pays.
-        const bool below = g > h;
-        if (below) masking = kMaskingPenalty;
+        if (g > h) masking = kMaskingPenalty;
         v -= masking;
         v -= rangeLoss;
-        const bool lineHit = j >= targetZone && cell.line;
-        if (lineHit) {
+        if (j >= targetZone && cell.line) {
             v -= terrain.GetVisibilityReduction(*cell.line, column);
             if (hit1) p1 /= areaUrban ? 2 : 5;
             if (hit2) p2 /= 5;
@@ -259,7 +232,6 @@ CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int
         }
         v -= p2;
         if (v <= kCutOff) return CPodFloat();
-        if (bounded && (hit1 || hit2 || lineHit || below) && spent(j)) return CPodFloat();
     }
     return v;
 }

@@ -8,7 +8,6 @@
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "map/CellDivider.h"
-#include "map/MapLayers.h"
 #include "map/MapSightLine.h"
 #include "map/MapTerrainTable.h"
 #include "map/TerrainCell.h"
@@ -75,8 +74,6 @@ public:
         m_table.GetCellsInRadius(p, radius, out);
     }
 
-    static bool AreReductionsBounded() { return MapRegionLayer::HaveReductionsStayedBounded(); }
-    static_assert(MapRegionLayer::kLargestBoundedReduction == SightLine::kLargestBoundedReduction);
     static int GetObstacleHeight(const Layer& layer);
     static CPodFloat GetVisibilityReduction(const Layer& layer, int column);
     static CPodFloat GetHitEffect(const Layer& layer, int kind);

@@ -57,7 +57,6 @@ public:
     }
     void SetHeight(int column, int row, int height) { Cell(column, row).SetHeight(height); }
     FakeLayer& LayerOf(int code) { return m_layers[code]; }
-    const FakeLayer& LayerOf(int code) const { return m_layers[code]; }
     void SetWeather(int i, CPodFloat f) { m_weather[i] = f; }
     void SetLight(int i, CPodFloat f) { m_light[i] = f; }
     void SetVisibilityTable(std::vector<uint8_t> bits, int coarseColumns, int coarseCellSize, int bytesPerCell)

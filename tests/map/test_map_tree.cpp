@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -307,53 +306,6 @@ TEST_F(MapTreeTest, RegionLayerStoredForm)
     EXPECT_EQ(copy.GetMovementFactor(5), CPodFloat(0.86));
     EXPECT_EQ(copy.GetValue(), -3);
     EXPECT_EQ(copy.GetCode(), 0);  // the code is not a coefficient
-}
-
-// Sight lines end early only while every reduction ever stored lies within
-// the bounds, so each way of storing one must turn that off for good. Each
-// case runs in a child, which leaves the flag of this process alone.
-TEST_F(MapTreeTest, AReductionOutOfTheBoundsEndsTheBoundedSightLinesForGood)
-{
-    // Nothing can turn it on again: a run of many tests may have stored one.
-    if (!MapRegionLayer::HaveReductionsStayedBounded())
-        GTEST_SKIP() << "an earlier test of this process stored a reduction out of the bounds";
-    constexpr int kLargest = MapRegionLayer::kLargestBoundedReduction;
-    MapLineLayer layer(43, "Road");
-    layer.SetVisibilityReduction(0, CPodFloat());
-    layer.SetVisibilityReduction(1, CPodFloat(kLargest));
-    MapLineLayer copy;
-    layer.CopyCoefficientsTo(copy);
-    EXPECT_TRUE(MapRegionLayer::HaveReductionsStayedBounded());
-    const std::vector<uint8_t> bytes = podtest::StoreBytes(layer, 134);
-    // The first reduction follows the container part, the obstacle height and
-    // the eight other factors.
-    constexpr size_t kFirstReduction = 21 + 4 + 8 * 4;
-    ASSERT_GT(bytes.size(), kFirstReduction + 4);
-    for (const int32_t raw : {-1, kLargest * 4096 + 1}) {
-        EXPECT_EXIT(
-            {
-                layer.SetVisibilityReduction(2, CPodFloat::FromRaw(raw));
-                layer.SetVisibilityReduction(2, CPodFloat());
-                std::exit(MapRegionLayer::HaveReductionsStayedBounded() ? 1 : 0);
-            },
-            ::testing::ExitedWithCode(0), "")
-            << "set " << raw;
-        EXPECT_EXIT(
-            {
-                std::vector<uint8_t> bad = bytes;
-                for (size_t i = 0; i < 4; ++i)
-                    bad[kFirstReduction + i] = uint8_t(uint32_t(raw) >> (8 * i));
-                MapLineLayer back;
-                const size_t left = podtest::LoadBytes(back, bad, 134);
-                std::exit(left == 0 && back.GetVisibilityReduction(0).GetRaw() == raw &&
-                                  !MapRegionLayer::HaveReductionsStayedBounded()
-                              ? 0
-                              : 1);
-            },
-            ::testing::ExitedWithCode(0), "")
-            << "loaded " << raw;
-    }
-    EXPECT_TRUE(MapRegionLayer::HaveReductionsStayedBounded());
 }
 
 TEST_F(MapTreeTest, SettingsStoredForm)
