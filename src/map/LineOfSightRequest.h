@@ -16,6 +16,18 @@ struct LineOfSightRequest {
     int32_t targetFormation = 0;  // 1 Road Column
 };
 
+// The target's cell as a line's reach test read it, kept for the line itself
+// to take up. Reads the table's cell at the target point and its layers' codes:
+// good for the same target point while the table stays as it was, which the
+// one caller holds between the two (only the target's classes are worked out
+// between).
+struct SightTargetCell {
+    ZRPoint<int32_t> target;
+    int height = 0;
+    int hiding = 0;  // the code that hides the target
+    bool known = false;
+};
+
 struct VisibilityProfilePoint {
     ZRPoint<int32_t> point;
     CPodFloat visibility;

@@ -45,14 +45,20 @@ concept HasInsideCells = requires(const T& terrain, const ZRPoint<int32_t>& p) {
     terrain.GetSightCellInside(p);
 };
 
+// The code that hides a target standing in the cell.
 template <class T>
-int GetBaseVisualRange(const T& terrain, const LineOfSightRequest& request)
+int GetHidingCode(const T& terrain, const SightCell<typename T::Layer>& cell)
 {
-    const auto cell = terrain.GetSightCell(request.target);
     int hiding = 0;
     if (cell.area) hiding = terrain.GetGroupCode(*cell.area);
     if (hiding != TerrainCode::kUrban && cell.vegetation) hiding = terrain.GetLayerCode(*cell.vegetation);
-    return GetBaseRangeFor(hiding, request.targetState);
+    return hiding;
+}
+
+template <class T>
+int GetBaseVisualRange(const T& terrain, const LineOfSightRequest& request)
+{
+    return GetBaseRangeFor(GetHidingCode(terrain, terrain.GetSightCell(request.target)), request.targetState);
 }
 
 template <class T>
@@ -67,8 +73,11 @@ int GetRange(const T& terrain, const LineOfSightRequest& request, CPodFloat ligh
 // GetVisibility then gives none. Reads the points, light and weather of the
 // request only, so that a caller may ask before working out the target's
 // classes.
+// A line it does not settle before reading the target's cell leaves the cell
+// in kept, when given, for GetVisibility.
 template <class T>
-bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int observerRadius, int targetRadius)
+bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int observerRadius, int targetRadius,
+                        SightTargetCell* kept = nullptr)
 {
     const int32_t dx = request.target.GetX() - request.observer.GetX();
     const int32_t dy = request.target.GetY() - request.observer.GetY();
@@ -79,7 +88,8 @@ bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int
     // rounding of the fixed-point distance, needs neither the target's cell
     // nor the distance itself. Far beyond any map the fixed-point distance
     // wraps, so such lines take the exact test.
-    const int cap = GetEffectiveRange(kRangeCap, light, terrain.GetWeatherVisibilityFactor(request.weather));
+    const CPodFloat weather = terrain.GetWeatherVisibilityFactor(request.weather);
+    const int cap = GetEffectiveRange(kRangeCap, light, weather);
     static const int least = GetShortestBaseRange(kMostExposedState);
     const int shortest = least < cap ? least : cap;
     constexpr int32_t kExactFar = 1 << 18;
@@ -93,9 +103,11 @@ bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int
         const int64_t outside = far + far / 1000 + 8;
         if (far >= 0 && square > outside * outside) return true;
     }
-    LineOfSightRequest widest = request;
-    widest.targetState = kMostExposedState;
-    const int range = GetRange(terrain, widest, light);
+    // GetRange of the target in the last state.
+    const auto cell = terrain.GetSightCell(request.target);
+    const int hiding = GetHidingCode(terrain, cell);
+    if (kept) *kept = SightTargetCell{request.target, cell.height, hiding, true};
+    const int range = GetEffectiveRange(GetBaseRangeFor(hiding, kMostExposedState), light, weather);
     // The same room settles nearly every line but those at the very edge of
     // the reach without the root; a reach past the plain extent takes the
     // exact test, as its fixed-point figure may wrap.
@@ -109,12 +121,26 @@ bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int
     return CPodFloat::Hypot(CPodFloat(dx), CPodFloat(dy)) > CPodFloat(observerRadius + range + targetRadius);
 }
 
+// With a target cell IsBeyondEveryRange kept for this request's target point,
+// the cell is not read again.
 template <class T>
 CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int observerRadius,
-                        int targetRadius)
+                        int targetRadius, const SightTargetCell* kept = nullptr)
 {
     const CPodFloat light = terrain.GetLightVisibilityFactor(request.light);
-    const int range = GetRange(terrain, request, light);
+    // The target's cell is read once, for its range and its height.
+    int targetHeight = 0;
+    int hiding = 0;
+    if (kept && kept->known && kept->target == request.target) {
+        targetHeight = kept->height;
+        hiding = kept->hiding;
+    } else {
+        const auto cell = terrain.GetSightCell(request.target);
+        targetHeight = cell.height;
+        hiding = GetHidingCode(terrain, cell);
+    }
+    const int range = GetEffectiveRange(GetBaseRangeFor(hiding, request.targetState), light,
+                                        terrain.GetWeatherVisibilityFactor(request.weather));
     const int32_t dx = request.target.GetX() - request.observer.GetX();
     const int32_t dy = request.target.GetY() - request.observer.GetY();
     if (dx == 0 && dy == 0) return light;
@@ -130,7 +156,7 @@ CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int
     if (n == 0) n = 1;
 
     const int h1 = terrain.GetSightCell(request.observer).height;
-    const int h2 = terrain.GetSightCell(request.target).height;
+    const int h2 = targetHeight;
     const int eye = h1 + kEyeHeight;
     const int dh = h2 - eye;
     // 64-bit accumulators: coordinate times step count can pass 2^31 on a

@@ -29,6 +29,7 @@ class MapRouteResult;
 class MapStepCostTable;
 class ZRDuration;
 struct LineOfSightRequest;
+struct SightTargetCell;
 struct VisibilityProfilePoint;
 class MapRegionLayer;
 class TerrainSpeedMemo;
@@ -232,9 +233,12 @@ public:
                          CPodVector<ZRPoint<int32_t>>& points) const;
 
     // Sight lines (MapTerrainTableSight.cpp).
-    CPodFloat GetVisibility(const LineOfSightRequest& request, int observerRadius, int targetRadius);
-    // True only where GetVisibility gives none whatever the target's classes.
-    bool IsBeyondEveryRange(const LineOfSightRequest& request, int observerRadius, int targetRadius);
+    CPodFloat GetVisibility(const LineOfSightRequest& request, int observerRadius, int targetRadius,
+                            const SightTargetCell* kept = nullptr);
+    // True only where GetVisibility gives none whatever the target's classes;
+    // may keep the target's cell for it (SightLine::IsBeyondEveryRange).
+    bool IsBeyondEveryRange(const LineOfSightRequest& request, int observerRadius, int targetRadius,
+                            SightTargetCell* kept = nullptr);
     // One random draw per call.
     bool IsVisible(const LineOfSightRequest& request, int observerRadius, int targetRadius);
     void GetVisibilityProfile(const LineOfSightRequest& request, std::vector<VisibilityProfilePoint>& profile,

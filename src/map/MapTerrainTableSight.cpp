@@ -4,14 +4,15 @@
 #include "map/MapTerrainView.h"
 
 CPodFloat MapTerrainTable::GetVisibility(const LineOfSightRequest& request, int observerRadius,
-                                         int targetRadius)
+                                         int targetRadius, const SightTargetCell* kept)
 {
-    return SightLine::GetVisibility(MapTerrainView(*this), request, observerRadius, targetRadius);
+    return SightLine::GetVisibility(MapTerrainView(*this), request, observerRadius, targetRadius, kept);
 }
 
-bool MapTerrainTable::IsBeyondEveryRange(const LineOfSightRequest& request, int observerRadius, int targetRadius)
+bool MapTerrainTable::IsBeyondEveryRange(const LineOfSightRequest& request, int observerRadius, int targetRadius,
+                                         SightTargetCell* kept)
 {
-    return SightLine::IsBeyondEveryRange(MapTerrainView(*this), request, observerRadius, targetRadius);
+    return SightLine::IsBeyondEveryRange(MapTerrainView(*this), request, observerRadius, targetRadius, kept);
 }
 
 bool MapTerrainTable::IsVisible(const LineOfSightRequest& request, int observerRadius, int targetRadius)

@@ -294,6 +294,55 @@ TEST(LineOfSight, BeyondEveryRangeSeesNothingInAnyState)
     EXPECT_GT(seen, 300);
 }
 
+// The reach test keeps the target's cell for the line: the line must give
+// what it gives reading the cell itself, whatever classes the target is given
+// between, and read it afresh for a target moved since.
+TEST(LineOfSight, ATargetCellKeptByTheReachTestGivesTheLinesOwnVisibility)
+{
+    FakeTerrain t(60, 60);
+    std::mt19937 rng(99);
+    const int codes[] = {TC::kWoods, TC::kLightWoods, TC::kTown, TC::kOrchard, TC::kPolder, TC::kHeide};
+    for (int r = 0; r < 60; ++r) {
+        for (int c = 0; c < 60; ++c) {
+            t.SetHeight(c, r, 60 + int(30 * std::cos(c / 5.0) * std::sin(r / 9.0)) + int(rng() % 7));
+            if (rng() % 3 == 0) t.Put(c, r, codes[rng() % 6]);
+        }
+    }
+    t.SetLight(2, CPodFloat(0.3));
+    const auto coordinate = [&] { return int32_t(rng() % 6000); };
+    int taken = 0;
+    int moved = 0;
+    for (int i = 0; i < 4000; ++i) {
+        LineOfSightRequest r;
+        r.observer = P(coordinate(), coordinate());
+        r.target = P(std::clamp(r.observer.GetX() + int32_t(rng() % 6001) - 3000, 0, 5999),
+                     std::clamp(r.observer.GetY() + int32_t(rng() % 6001) - 3000, 0, 5999));
+        r.light = rng() % 2 ? 6 : 2;
+        r.weather = int(rng() % 3);
+        const int a = int(rng() % 300);
+        const int b = int(rng() % 300);
+        SightTargetCell kept;
+        if (SightLine::IsBeyondEveryRange(t, r, a, b, &kept))
+            continue;
+        r.targetState = int(rng() % 3);
+        r.targetKind = int(rng() % 3);
+        r.column = 3 * r.targetKind + r.targetState;
+        r.targetFormation = rng() % 3 == 0 ? SightLine::kRoadColumn : 0;
+        if (i % 4 == 0) {
+            r.target = P(std::clamp(r.target.GetX() + int32_t(rng() % 801) - 400, 0, 5999),
+                         std::clamp(r.target.GetY() + int32_t(rng() % 801) - 400, 0, 5999));
+            moved += kept.known && kept.target != r.target;
+        } else {
+            taken += kept.known;
+        }
+        ASSERT_EQ(SightLine::GetVisibility(t, r, a, b, &kept).GetRaw(), SightLine::GetVisibility(t, r, a, b).GetRaw())
+            << "line " << i;
+    }
+    // The sample reaches both cases.
+    EXPECT_GT(taken, 500);
+    EXPECT_GT(moved, 200);
+}
+
 TEST(LineOfSight, IsVisibleDrawsOncePerCall)
 {
     FakeTerrain t(30, 5);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -39,27 +40,50 @@ class ThreatIndex {
 public:
     explicit ThreatIndex(const ScenVisibleThreats& threats) : m_threats(threats) {}
     void Changed() { m_known = false; }
-    int Find(const ScenIntelEnemyForce* contact)
+    // Asked for every candidate of the pass: the common answer inline.
+    [[gnu::always_inline]] int Find(const ScenIntelEnemyForce* contact)
     {
-        const std::vector<ScenUnitThreat>& list = m_threats.GetThreats();
-        if (!m_known || m_contacts.size() != list.size()) {
-            m_contacts.clear();
-            for (const ScenUnitThreat& threat : list)
-                m_contacts.push_back(threat.GetContact());
-            m_known = true;
-        }
+        if (!m_known || m_contacts.size() != m_threats.GetThreats().size())
+            Gather();
         if (!contact)
             return -1;
+        // Most contacts asked about are no threat: a clear bit says so without
+        // the scan. The bits only spare scans, so the answer is the scan's.
+        const uint32_t bit = FilterBit(contact);
+        if (!(m_filter[bit >> 6] >> (bit & 63) & 1))
+            return -1;
+        return Scan(contact);
+    }
+
+private:
+    [[gnu::noinline]] void Gather()
+    {
+        m_contacts.clear();
+        m_filter = {};
+        for (const ScenUnitThreat& threat : m_threats.GetThreats()) {
+            m_contacts.push_back(threat.GetContact());
+            const uint32_t bit = FilterBit(threat.GetContact());
+            m_filter[bit >> 6] |= uint64_t(1) << (bit & 63);
+        }
+        m_known = true;
+    }
+    [[gnu::noinline]] int Scan(const ScenIntelEnemyForce* contact) const
+    {
         for (size_t i = 0; i < m_contacts.size(); ++i) {
             if (m_contacts[i] == contact)
                 return int(i);
         }
         return -1;
     }
+    static uint32_t FilterBit(const ScenIntelEnemyForce* contact)
+    {
+        return uint32_t((uint64_t(reinterpret_cast<uintptr_t>(contact)) * 0x9E3779B97F4A7C15ull) >> 56);
+    }
 
-private:
     const ScenVisibleThreats& m_threats;
     std::vector<const ScenIntelEnemyForce*> m_contacts;
+    // One bit of 256 set for each listed contact.
+    std::array<uint64_t, 4> m_filter{};
     bool m_known = false;
 };
 
@@ -255,7 +279,8 @@ void ScenPlanScheduling::UpdateVisibleThreats()
                 } else if (range > 0 && d <= range) {
                     const CPodFloat clear = CPodFloat(1) - CPodFloat(d) / CPodFloat(range);
                     CPodFloat margin = confidence < CPodFloat(0.1) ? CPodFloat(0.1) : CPodFloat(0.3);
-                    if (contact->GetSightingAge(sunMemo) == 0 && contact->GetLastSeenTime() == now) {
+                    // The time first: both only read, and few contacts were seen this minute.
+                    if (contact->GetLastSeenTime() == now && contact->GetSightingAge(sunMemo) == 0) {
                         candidate = clear > confidence + margin &&
                                     ZRRandom::Draw() < clear - (confidence + margin);
                     } else {

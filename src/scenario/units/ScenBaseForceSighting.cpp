@@ -260,11 +260,13 @@ CPodFloat ScenBaseForce::GetSightingProbability(const ScenBaseForce* target, Sig
     int targetRadius = 0;
     PrepareSightPlaces(*this, *target, request, observerRadius, targetRadius, &weather);
     // Most targets a pass asks about are out of reach: their classes, which
-    // walk the target's task and event, are not needed then.
-    if (table->IsBeyondEveryRange(request, observerRadius, targetRadius))
+    // walk the target's task and event, are not needed then. Working them out
+    // leaves the ground alone, so the line takes up the target's cell as read.
+    SightTargetCell kept;
+    if (table->IsBeyondEveryRange(request, observerRadius, targetRadius, &kept))
         return CPodFloat();
     PrepareSightClasses(*target, request);
-    return table->GetVisibility(request, observerRadius, targetRadius);
+    return table->GetVisibility(request, observerRadius, targetRadius, &kept);
 }
 
 bool ScenBaseForce::CanSee(const ScenBaseForce* target) const

@@ -153,6 +153,28 @@ TEST_F(VisibleThreats, SightingPassInTouchAndOffMap)
     EXPECT_FALSE(List().HasThreat(gone));
 }
 
+// The pass looks every candidate up among the unit's threats; with more
+// threats than the look-up has bits to tell them apart, each must still be
+// found: here as the threat of a unit gone from the map, which the pass drops,
+// after a drop that changed the list under the look-up.
+TEST_F(VisibleThreats, AUnitOfManyThreatsFindsEachOfThem)
+{
+    std::vector<ScenIntelEnemyForce*> held;
+    for (int i = 0; i < 400; ++i) {
+        ScenIntelEnemyForce* contact = Enemy(P(20000 + 300 * (i % 20), 20000 + 300 * (i / 20)));
+        contact->GetRealForce()->SetStatus(ScenBaseForce::kStatusDestroyed);
+        if (i % 3 != 1)
+            held.push_back(contact);
+    }
+    for (ScenIntelEnemyForce* contact : held)
+        List().AddThreat(Threat(contact, 0.5));
+    ASSERT_EQ(List().GetThreats().size(), held.size());
+
+    own->GetPlanScheduling()->UpdateVisibleThreats();
+    for (ScenIntelEnemyForce* contact : held)
+        EXPECT_FALSE(List().HasThreat(contact));
+}
+
 TEST_F(VisibleThreats, ParticipationFollowsTheRoutStatus)
 {
     ScenIntelEnemyForce* touching = Enemy(P(10230, 10000));
