@@ -177,16 +177,14 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
         Table& footOrMotorisedAA = foot ? v.footAntiArmour : v.motorisedAntiArmour;
         static_assert(ForceGroupValues::kFireIndexCount == 2 && ForceRatioFigures::kBandCount == ForceGroupValues::kBandCount);
         for (int i = 0; i < ForceGroupValues::kFireIndexCount; ++i) {
-            const int32_t* antiPersonnel = i == 0 ? figures.firstIndexAntiPersonnel : figures.antiPersonnel;
-            const int32_t* antiArmour = i == 0 ? figures.firstIndexAntiArmour : figures.antiArmour;
-            for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
-                const int a = antiPersonnel[b];
-                const int t = antiArmour[b];
-                Add(v.antiPersonnel[i][b], a);
-                Add(v.antiArmour[i][b], t);
-                Add(footOrMotorisedAP[i][b], a);
-                Add(footOrMotorisedAA[i][b], t);
-            }
+            const int32_t(&antiPersonnel)[ForceGroupValues::kBandCount] =
+                i == 0 ? figures.firstIndexAntiPersonnel : figures.antiPersonnel;
+            const int32_t(&antiArmour)[ForceGroupValues::kBandCount] =
+                i == 0 ? figures.firstIndexAntiArmour : figures.antiArmour;
+            AddEachSaturated(v.antiPersonnel[i], antiPersonnel);
+            AddEachSaturated(v.antiArmour[i], antiArmour);
+            AddEachSaturated(footOrMotorisedAP[i], antiPersonnel);
+            AddEachSaturated(footOrMotorisedAA[i], antiArmour);
         }
         Add(v.locationValue, EstimateFireExposureAt(force->GetLocation(), *force));
     }
