@@ -33,19 +33,19 @@ void KeepLarger(CPodFloat& largest, CPodFloat& sum, CPodFloat value)
     largest = Max(largest, value);
 }
 
-// The eight ratings, each summed as weighted by the men and as its own total.
-void AddRatings(ForceGroupValues& v, const ScenRealForce& force, int32_t men)
+const ForceRatioFigures& GetRatioFigures(const ScenRealForce& force);
+
+// The eight ratings, each summed as weighted by the men and as its own total;
+// a product that passes the 64-bit ends stops at the end of its sign.
+void AddRatings(ForceGroupValues& v, const ForceRatioFigures& f)
 {
-    const CPodFloat ratings[8] = {force.GetCohesion(), force.GetFatigue(),  force.GetMorale(),
-                                  force.GetExperience(), force.GetTraining(), force.GetFitness(),
-                                  force.GetAggression(), force.GetStubbornness()};
-    CPodFloat* const fields[8] = {&v.cohesion, &v.fatigue, &v.morale,     &v.experience,
-                                  &v.training, &v.fitness, &v.aggression, &v.stubbornness};
-    for (int r = 0; r < 8; ++r) {
+    CPodFloat* const fields[ForceRatioFigures::kRatingCount] = {&v.cohesion, &v.fatigue, &v.morale,     &v.experience,
+                                                                &v.training, &v.fitness, &v.aggression, &v.stubbornness};
+    for (int r = 0; r < ForceRatioFigures::kRatingCount; ++r) {
         int64_t& weighted = v.weightedRatings[r];
-        if (__builtin_add_overflow(weighted, int64_t(ratings[r].GetRaw()) * men, &weighted))
-            weighted = (ratings[r].GetRaw() < 0) == (men < 0) ? INT64_MAX : INT64_MIN;
-        Add(*fields[r], Times(ratings[r], men));
+        if (__builtin_add_overflow(weighted, f.ratingProducts[r], &weighted))
+            weighted = f.ratingProducts[r] > 0 ? INT64_MAX : INT64_MIN;
+        Add(*fields[r], f.ratingTimesMen[r]);
     }
 }
 
@@ -63,6 +63,9 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
     if (!force || force->GetStatus() == ScenBaseForce::kStatusDestroyed)
         return false;
     const EstabForce* estab = force->GetEstabForce();
+    // The unit's firepower, ratings and values, kept by it while they hold:
+    // every group above it asks them each minute.
+    const ForceRatioFigures& figures = GetRatioFigures(*force);
     const int32_t men = force->GetPersonnel();
     const int rout = force->GetRoutStatus();
     const bool isStatic = force->IsStatic();
@@ -150,7 +153,7 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
         const int type = estab->GetType();
         if (type >= 0 && type < 4)
             ++v.typeCount[type];
-        if (force->GetEngineerValue() != 0)
+        if (figures.engineerValue != 0)
             v.hasEngineers = true;
         if (type != kTypeArtillery || !bombardCapable)
             v.allArtilleryBombard = false;
@@ -172,19 +175,16 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
 
         Table& footOrMotorisedAP = foot ? v.footAntiPersonnel : v.motorisedAntiPersonnel;
         Table& footOrMotorisedAA = foot ? v.footAntiArmour : v.motorisedAntiArmour;
+        static_assert(ForceGroupValues::kFireIndexCount == 2 && ForceRatioFigures::kBandCount == ForceGroupValues::kBandCount);
         for (int i = 0; i < ForceGroupValues::kFireIndexCount; ++i) {
-            int16_t antiPersonnel[ForceGroupValues::kBandCount];
-            int16_t antiArmour[ForceGroupValues::kBandCount];
-            force->GetAntiPersonnelValues(i, antiPersonnel);
-            force->GetAntiArmourValues(i, antiArmour);
-            for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
-                const int a = antiPersonnel[b] / divisor;
-                const int t = antiArmour[b] / divisor;
-                Add(v.antiPersonnel[i][b], a);
-                Add(v.antiArmour[i][b], t);
-                Add(footOrMotorisedAP[i][b], a);
-                Add(footOrMotorisedAA[i][b], t);
-            }
+            const int32_t(&antiPersonnel)[ForceGroupValues::kBandCount] =
+                i == 0 ? figures.firstIndexAntiPersonnel : figures.antiPersonnel;
+            const int32_t(&antiArmour)[ForceGroupValues::kBandCount] =
+                i == 0 ? figures.firstIndexAntiArmour : figures.antiArmour;
+            AddEachSaturated(v.antiPersonnel[i], antiPersonnel);
+            AddEachSaturated(v.antiArmour[i], antiArmour);
+            AddEachSaturated(footOrMotorisedAP[i], antiPersonnel);
+            AddEachSaturated(footOrMotorisedAA[i], antiArmour);
         }
         Add(v.locationValue, EstimateFireExposureAt(force->GetLocation(), *force));
     }
@@ -202,20 +202,19 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
     Add(v.fuelQuantity, CPodFloatToInt(force->GetFuelQuantity()));
     Add(v.basicsQuantity, CPodFloatToInt(force->GetBasicsQuantity()));
 
-    AddRatings(v, *force, men);
+    AddRatings(v, figures);
 
     Add(v.staffEfficiency, force->GetStaffEfficiency());
     if (const ScenCommander* commander = force->GetCommander())
         Add(v.commanderEfficiency, commander->GetEfficiency());
 
-    const int bombardment = force->GetBombardmentValue(1) / divisor;
-    Add(v.bombardment, bombardment);
-    Add(foot ? v.footBombardment : v.motorisedBombardment, bombardment);
-    Add(v.combatPower, force->GetCombatPower() / divisor);
-    Add(v.armourValue, force->GetArmourValue() / divisor);
-    Add(v.infantryValue, force->GetInfantryValue() / divisor);
-    Add(v.engineerValue, force->GetEngineerValue() / divisor);
-    Add(v.reconValue, CPodFloatToInt(force->GetReconValue() / divisor));
+    Add(v.bombardment, figures.bombardment);
+    Add(foot ? v.footBombardment : v.motorisedBombardment, figures.bombardment);
+    Add(v.combatPower, figures.combatPower);
+    Add(v.armourValue, figures.armourValue);
+    Add(v.infantryValue, figures.infantryValue);
+    Add(v.engineerValue, figures.engineerValue / divisor);
+    Add(v.reconValue, figures.reconValue);
     Add(v.recentCasualties, force->GetRecentCasualties());
     v.lastEngagedTime = std::max(v.lastEngagedTime, force->GetLastEngagedTime());
     ++v.unitCount;
@@ -248,14 +247,17 @@ const ForceRatioFigures& GetRatioFigures(const ScenRealForce& force)
     f.hasEstab = estab != nullptr;
     f.personnel = men;
     if (estab) {
-        constexpr int kIndex = 1;
         int16_t antiPersonnel[ForceGroupValues::kBandCount];
         int16_t antiArmour[ForceGroupValues::kBandCount];
-        force.GetAntiPersonnelValues(kIndex, antiPersonnel);
-        force.GetAntiArmourValues(kIndex, antiArmour);
-        for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
-            f.antiPersonnel[b] = antiPersonnel[b] / divisor;
-            f.antiArmour[b] = antiArmour[b] / divisor;
+        for (int index = 0; index < 2; ++index) {
+            force.GetAntiPersonnelValues(index, antiPersonnel);
+            force.GetAntiArmourValues(index, antiArmour);
+            int32_t* const personnelBands = index == 0 ? f.firstIndexAntiPersonnel : f.antiPersonnel;
+            int32_t* const armourBands = index == 0 ? f.firstIndexAntiArmour : f.antiArmour;
+            for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
+                personnelBands[b] = antiPersonnel[b] / divisor;
+                armourBands[b] = antiArmour[b] / divisor;
+            }
         }
     }
     f.afvCount = force.GetAFVCount();
@@ -273,6 +275,7 @@ const ForceRatioFigures& GetRatioFigures(const ScenRealForce& force)
     f.armourValue = force.GetArmourValue() / divisor;
     f.infantryValue = force.GetInfantryValue() / divisor;
     f.reconValue = CPodFloatToInt(force.GetReconValue() / divisor);
+    f.engineerValue = force.GetEngineerValue();
     return f;
 }
 

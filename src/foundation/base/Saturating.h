@@ -9,3 +9,23 @@ inline int32_t SaturateToInt32(int64_t value)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
+
+// Adds each term to its sum as SaturateToInt32 of the 64-bit sum would, in
+// 32-bit steps that the compiler takes several at a time: a sum that wraps
+// has passed the end on its term's side, and stops there.
+template <int N>
+void AddEachSaturated(int32_t (&sums)[N], const int32_t (&terms)[N])
+{
+    // A copy of the terms, which the sums then cannot overlap.
+    int32_t copy[N];
+    for (int k = 0; k < N; ++k)
+        copy[k] = terms[k];
+    for (int k = 0; k < N; ++k) {
+        const int32_t a = sums[k];
+        const int32_t t = copy[k];
+        const int32_t wrapped = static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(t));
+        const int32_t wraps = ((a ^ wrapped) & (t ^ wrapped)) >> 31;
+        const int32_t end = INT32_MAX ^ (t >> 31);
+        sums[k] = (wrapped & ~wraps) | (end & wraps);
+    }
+}

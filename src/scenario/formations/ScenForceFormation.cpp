@@ -217,7 +217,8 @@ void ScenForceFormation::DeleteSubGroupList(const std::vector<ScenFormationSubGr
             // No class derives from a task: the exact type needs no search.
             ScenTask* task =
                 typeid(*object) == typeid(ScenTask) ? static_cast<ScenTask*>(object) : dynamic_cast<ScenTask*>(object);
-            if (!task)
+            // Most tasks name no sub-group: that needs neither a look-up nor a search.
+            if (!task || task->NamesNoFormationSubGroup())
                 continue;
             auto found = namedBy.find(task->GetFormationSubGroup());
             if (found != namedBy.end())

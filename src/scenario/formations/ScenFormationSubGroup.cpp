@@ -60,7 +60,7 @@ void ScenFormationSubGroup::Delete()
                 // No class derives from a task: the exact type needs no search.
                 ScenTask* task = object && typeid(*object) == typeid(ScenTask) ? static_cast<ScenTask*>(object)
                                                                                 : dynamic_cast<ScenTask*>(object);
-                if (task && task->GetFormationSubGroup() == this)
+                if (task && !task->NamesNoFormationSubGroup() && task->GetFormationSubGroup() == this)
                     tasks.push_back(task);
             }
         }

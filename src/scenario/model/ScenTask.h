@@ -107,6 +107,8 @@ public:
     const CPodIDPtr<ScenForceFormation>& GetFormationRef() const { return m_formation; }
     int GetFormationType() const { return m_formationType; }
     ScenFormationSubGroup* GetFormationSubGroup() const;
+    // The reference is null, so GetFormationSubGroup answers null; never loads.
+    bool NamesNoFormationSubGroup() const { return m_formationSubGroup.IsNull(); }
     bool IsFormationMove() const { return m_formationMove; }
     int GetFrontage() const { return m_frontage; }
     int GetDepth() const { return m_depth; }

@@ -33,4 +33,11 @@ struct ForceRatioFigures {
     int32_t armourValue = 0;
     int32_t infantryValue = 0;
     int32_t reconValue = 0;
+
+    // What a group's values read beside the sums' share: the bands of fire
+    // index 0 (those above are of index 1), halved alike, and the engineer
+    // value before halving.
+    int32_t firstIndexAntiPersonnel[kBandCount] = {};
+    int32_t firstIndexAntiArmour[kBandCount] = {};
+    int32_t engineerValue = 0;
 };

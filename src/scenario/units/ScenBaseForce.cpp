@@ -204,7 +204,9 @@ void ScenBaseForce::SetLocation(const ZRPoint<int32_t>& point)
     m_location = point;
     if ((m_status == kStatusOnMap || m_status == kStatusReinforcement) && IsReal())
         SnapToPassableLocation(m_location, GetMovementClass(), 0);
-    NoteRatioFiguresChange();
+    // The sums near a point read the place; the unit's own figures do not, so
+    // its stamp stays and the groups' values keep reading them.
+    NoteRatioFiguresPlaceChange();
     SetChanged();
     NotePlacementChange();
 }
@@ -224,6 +226,11 @@ uint64_t ScenBaseForce::GetRatioFiguresRevision()
 void ScenBaseForce::NoteRatioFiguresChange()
 {
     m_ratioFiguresStamp = g_ratioFiguresRevision.fetch_add(1, std::memory_order_acq_rel) + 1;
+}
+
+void ScenBaseForce::NoteRatioFiguresPlaceChange()
+{
+    g_ratioFiguresRevision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 uint64_t ScenBaseForce::GetBreakingRevision()

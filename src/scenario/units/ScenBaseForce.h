@@ -218,9 +218,11 @@ public:
     // holdings counts) and whenever a force is read, copied or deleted, so that
     // a memo of those sums over the units near a point knows when it holds.
     // The unit's own stamp takes the revision's new value at each of its own
-    // changes, so that a memo of one unit's figures knows when it holds.
+    // changes but those of its location, which its figures do not read, so
+    // that a memo of one unit's figures knows when it holds.
     static uint64_t GetRatioFiguresRevision();
     void NoteRatioFiguresChange();
+    static void NoteRatioFiguresPlaceChange();
     uint64_t GetRatioFiguresStamp() const { return m_ratioFiguresStamp; }
     CPodFloat GetFacing() const { return m_facing; }
     void SetFacing(CPodFloat facing);

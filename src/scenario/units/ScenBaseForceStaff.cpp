@@ -203,8 +203,6 @@ CPodFloat ScenBaseForce::GetStaffLoad() const
         return CPodFloat();
     const ScenForceGroup* group = real->GetOpPlanForceGroup();
     CPodFloat load;
-    // A headquarters staffing many units reads its own figures once.
-    const StaffingHQ staffing(*this);
     if (group) {
         // Many units under one headquarters each ask it in turn: the sum over its
         // children is kept while its inputs stay (taken before the walk, which
@@ -224,6 +222,8 @@ CPodFloat ScenBaseForce::GetStaffLoad() const
             memo.estabChanges == key.estabChanges) {
             load = memo.childrenLoad;
         } else {
+            // A headquarters staffing many units reads its own figures once.
+            const StaffingHQ staffing(*this);
             for (const ScenForceNode* child : group->GetChildren())
                 if (const ScenRealForce* unit = child->GetObject())
                     load += StaffLoadWeightOf(staffing, *unit);
@@ -235,13 +235,15 @@ CPodFloat ScenBaseForce::GetStaffLoad() const
     }
     // A player's top headquarters also staffs every order the player gives.
     const ScenHumanPlayer* player = IsTopHQ(*this) ? GetHumanPlayer() : nullptr;
-    if (const ScenPlayerPlan* plan = player ? player->GetPlayerPlan() : nullptr)
+    if (const ScenPlayerPlan* plan = player ? player->GetPlayerPlan() : nullptr) {
+        const StaffingHQ staffing(*this);
         for (const CPodIDPtr<ScenTask>& entry : plan->GetTasks()) {
             const ScenTask* task = entry.Get();
             const ScenRealForce* force = task ? task->GetForce() : nullptr;
             if (force && force != real)
                 load += StaffLoadWeightOf(staffing, *force);
         }
+    }
     return load;
 }
 

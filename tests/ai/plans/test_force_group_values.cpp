@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <functional>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -248,12 +250,30 @@ TEST_F(ForceGroupValuesTest, TheForceRatioFiguresOfAListAreThoseOfItsGroup)
     }
 }
 
-// Each unit keeps its share of the force-ratio sums while nothing the share
-// reads has changed. After every change of a random sequence (a unit's men,
-// rout, status, each rating, its levels, establishment or holdings, figures of
-// its establishment, or what the share does not read: its place, facing or
-// ammunition, or nothing) the sums over a random list equal the sums worked
-// out afresh with every kept share thrown away.
+// A group's values with zeroed padding, so that two of them compare as bytes
+// from the first sum on (the date, which the sums leave, holds stray bytes).
+struct ZeroedValues {
+    ZeroedValues()
+    {
+        std::memset(storage, 0, sizeof storage);
+        values = new (storage) ForceGroupValues();
+    }
+    bool SameSums(const ZeroedValues& other) const
+    {
+        const size_t first = size_t(reinterpret_cast<const unsigned char*>(&values->unitCount) - storage);
+        return std::memcmp(storage + first, other.storage + first, sizeof storage - first) == 0;
+    }
+    alignas(ForceGroupValues) unsigned char storage[sizeof(ForceGroupValues)];
+    ForceGroupValues* values;
+};
+
+// Each unit keeps its share of the force-ratio sums, which the group values
+// read too, while nothing the share reads has changed. After every change of
+// a random sequence (a unit's men, rout, status, each rating, its levels,
+// establishment or holdings, figures of its establishment, or what the share
+// does not read: its place, facing or ammunition, or nothing) the sums over a
+// random list, and the values of the brigade's group, equal those worked out
+// afresh with every kept share thrown away.
 TEST_F(ForceGroupValuesTest, TheUnitsKeptRatioFiguresEqualFreshOnesThroughRandomChanges)
 {
     std::vector<ScenRealForce*> pool = {w.brigade, w.battery, w.mediumBattery, w.engineers, w.base};
@@ -293,13 +313,20 @@ TEST_F(ForceGroupValuesTest, TheUnitsKeptRatioFiguresEqualFreshOnesThroughRandom
             if (EstabForce* type = u.GetEstabForce())
                 type->SetReconValue(pick(400));
         },
+        [&](ScenRealForce& u) {
+            if (EstabForce* type = u.GetEstabForce())
+                type->SetEngineeringValue(pick(3) * pick(200));
+        },
         [&](ScenRealForce& u) { u.SetLocation(P(pick(3000), pick(3000))); },
         [&](ScenRealForce& u) { u.SetFacing(level()); },
         [&](ScenRealForce& u) { u.SetAmmoLevel(level()); },
         [&](ScenRealForce&) {},
     };
+    ScenForceGroup& brigade = *w.GroupOf(w.brigade);
     int moved = 0;
+    int groupMoved = 0;
     CPodFloat last;
+    CPodFloat lastGroup;
     for (int step = 0; step < 400; ++step) {
         SCOPED_TRACE(step);
         changes[size_t(pick(int(changes.size())))](*pool[size_t(pick(int(pool.size())))]);
@@ -309,17 +336,26 @@ TEST_F(ForceGroupValuesTest, TheUnitsKeptRatioFiguresEqualFreshOnesThroughRandom
 
         ForceGroupValues kept;
         DetermineForceRatioValues(units, kept);
-        for (ScenRealForce* unit : pool)
-            unit->GetRatioFiguresMemo() = ForceRatioFigures();
+        ZeroedValues keptGroup;
+        DetermineForceGroupValues(brigade, *keptGroup.values);
+        for (CPodClassIterator<ScenRealForce> it(*w.brigade->GetDatabase()); !it.AtEnd(); it.Next())
+            if (ScenRealForce* unit = it.Current())
+                unit->GetRatioFiguresMemo() = ForceRatioFigures();
         ForceGroupValues fresh;
         DetermineForceRatioValues(units, fresh);
+        ZeroedValues freshGroup;
+        DetermineForceGroupValues(brigade, *freshGroup.values);
 
         ExpectSameRatioFigures(kept, fresh);
         EXPECT_EQ(kept.condition, fresh.condition);
+        EXPECT_TRUE(keptGroup.SameSums(freshGroup));
         moved += fresh.combatPower != last ? 1 : 0;
         last = fresh.combatPower;
+        groupMoved += freshGroup.values->combatPower != lastGroup ? 1 : 0;
+        lastGroup = freshGroup.values->combatPower;
     }
     EXPECT_GT(moved, 200) << "the changes and lists should move the sums often";
+    EXPECT_GT(groupMoved, 100) << "the changes should move the group's values often";
 }
 
 // The kept totals give what adding the units in order gives: the exact sum
