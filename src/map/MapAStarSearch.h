@@ -229,9 +229,11 @@ inline int MapCellDistance(int column1, int row1, int column2, int row2)
 {
     const int dc1 = column1 - column2;
     const int dr1 = row1 - row2;
-    const unsigned dc = unsigned(dc1 < 0 ? -dc1 : dc1) * 10u;
-    const unsigned dr = unsigned(dr1 < 0 ? -dr1 : dr1) * 10u;
-    return int(dc > dr ? dc + dr / 2 : dr + dc / 2);
+    const unsigned dc = unsigned(dc1 < 0 ? -dc1 : dc1);
+    const unsigned dr = unsigned(dr1 < 0 ? -dr1 : dr1);
+    // Ten for each cell of the longer side and five for each of the shorter,
+    // with one choice and no halving.
+    return int(5u * (dc + dr + (dc > dr ? dc : dr)));
 }
 
 // The eight neighbours in the order every search visits them.
