@@ -3,6 +3,7 @@
 // start, the goal test, the successors, their costs and the estimate; the
 // terrain table's path-cost grid is the closed set.
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,7 @@ private:
     // narrower stores.
     using Key = decltype(State::f);
     static_assert(sizeof(State::column) == 2 && sizeof(State::row) == 2 && sizeof(State::g) == 4);
+    static_assert(std::is_same_v<Key, int32_t>);
 
     static uint64_t Pack(const State& s)
     {
@@ -160,6 +162,22 @@ private:
         SiftUp(hole, state.f, Pack(state));
     }
 
+    // `ifBelow` when a < b, else `otherwise`. Which child moves up in the
+    // sink is a coin toss to the branch predictor, and the compilers turn a
+    // plain choice into a branch: a conditional move on the one comparison.
+    static size_t SelectIfBelow(Key a, Key b, size_t ifBelow, size_t otherwise)
+    {
+#if defined(__x86_64__)
+        asm("cmpl %[b], %[a]\n\tcmovl %[x], %[r]"
+            : [r] "+r"(otherwise)
+            : [a] "r"(a), [b] "r"(b), [x] "r"(ifBelow)
+            : "cc");
+        return otherwise;
+#else
+        return a < b ? ifBelow : otherwise;
+#endif
+    }
+
     State Pop()
     {
         Key* keys = m_open.keys.data();
@@ -172,18 +190,25 @@ private:
         }
         const Key key = keys[last];
         const uint64_t slot = slots[last];
-        size_t hole = 1;
-        const size_t inner = (n - 1) / 2;  // the last cell with two children
-        while (hole <= inner) {
-            size_t child = 2 * hole + 1;
-            // Which child moves up is a coin toss to the branch predictor: chosen
-            // by arithmetic, so that no optimiser turns the choice into a branch
-            // (splitting the paths to the copy below makes one at -O3).
-            child -= size_t(keys[child] > keys[child - 1]);
-            keys[hole] = keys[child];
-            slots[hole] = slots[child];
-            hole = child;
+        // The sink walks a byte offset, eight per cell: the offset of a hole's
+        // left child among the keys and of the hole itself among the slots.
+        // The next offset is twice this one, or that and eight, picked by one
+        // comparison; no multiplication stands between the loads.
+        char* const keyBytes = reinterpret_cast<char*>(keys);
+        char* const slotBytes = reinterpret_cast<char*>(slots);
+        const size_t inner = 8 * ((n - 1) / 2);  // the last cell with two children
+        size_t offset = 8;
+        while (offset <= inner) {
+            const Key left = *reinterpret_cast<const Key*>(keyBytes + offset);
+            const Key right = *reinterpret_cast<const Key*>(keyBytes + offset + sizeof(Key));
+            // The right child moves up unless the left is strictly better.
+            const size_t twice = 2 * offset;
+            const size_t next = SelectIfBelow(left, right, twice, twice + 8);
+            *reinterpret_cast<Key*>(keyBytes + offset / 2) = left < right ? left : right;
+            *reinterpret_cast<uint64_t*>(slotBytes + offset) = *reinterpret_cast<const uint64_t*>(slotBytes + next);
+            offset = next;
         }
+        size_t hole = offset / 8;
         if (2 * hole == n) {
             keys[hole] = keys[n];
             slots[hole] = slots[n];
@@ -204,9 +229,11 @@ inline int MapCellDistance(int column1, int row1, int column2, int row2)
 {
     const int dc1 = column1 - column2;
     const int dr1 = row1 - row2;
-    const unsigned dc = unsigned(dc1 < 0 ? -dc1 : dc1) * 10u;
-    const unsigned dr = unsigned(dr1 < 0 ? -dr1 : dr1) * 10u;
-    return int(dc > dr ? dc + dr / 2 : dr + dc / 2);
+    const unsigned dc = unsigned(dc1 < 0 ? -dc1 : dc1);
+    const unsigned dr = unsigned(dr1 < 0 ? -dr1 : dr1);
+    // Ten for each cell of the longer side and five for each of the shorter,
+    // with one choice and no halving.
+    return int(5u * (dc + dr + (dc > dr ? dc : dr)));
 }
 
 // The eight neighbours in the order every search visits them.

@@ -108,10 +108,32 @@ TEST(AStarOpenListTest, EqualEstimatesLeaveInTheStandardHeapOrder)
 
 TEST(AStarCellDistanceTest, TenthsOfACell)
 {
-    EXPECT_EQ(MapCellDistance(0, 0, 1, 0), 10);
-    EXPECT_EQ(MapCellDistance(0, 0, 1, 1), 15);
-    EXPECT_EQ(MapCellDistance(5, 5, 2, 4), 35);
-    EXPECT_EQ(MapCellDistance(0, 0, 3, 3), 45);
+    // Ten a cell along the longer side, five along the shorter: either side
+    // the longer, either way round, odd and even shorter sides, and the
+    // widest offsets a table's 16-bit cells allow.
+    struct Case {
+        int column1, row1, column2, row2, tenths;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0},
+        {0, 0, 1, 0, 10},
+        {0, 0, 1, 1, 15},
+        {5, 5, 2, 4, 35},
+        {0, 0, 3, 3, 45},
+        {7, 2, 0, 0, 80},
+        {2, 7, 0, 0, 80},
+        {0, 0, -4, -6, 80},
+        {3, 9, 8, 1, 105},
+        {-2, 0, 0, 5, 60},
+        {0, 0, 1, 12, 125},
+        {32767, -32768, -32768, 32767, 983'025},
+        {-32768, 0, 32767, 1, 655'355},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column1 << "," << c.row1 << " to " << c.column2 << "," << c.row2);
+        EXPECT_EQ(MapCellDistance(c.column1, c.row1, c.column2, c.row2), c.tenths);
+        EXPECT_EQ(MapCellDistance(c.column2, c.row2, c.column1, c.row1), c.tenths);
+    }
 }
 
 TEST_F(SearchTest, DirectSearchCostOnOpenGround)
