@@ -798,10 +798,12 @@ private:
     };
     mutable NearbyRatioMembers m_nearbyRatioMembers;
     // Brings the kept members up to the revision: the units whose figures
-    // changed since the last call (kNone, or kAll when any may have); null when
-    // the units must be summed in their order.
+    // changed since the last call (kNone, or kAll when any may have, or when
+    // there were many raises for the candidates the call will read); null
+    // when the units must be summed in their order.
     const std::vector<const ScenBaseForce*>* FollowNearbyRatioMembers(uint64_t forcesKey, uint64_t unitStamp,
-                                                                      uint64_t figuresRevision) const;
+                                                                      uint64_t figuresRevision,
+                                                                      size_t candidates) const;
     // The on-map units not farther than the range among the grid's candidates
     // (the whole list without a grid), as CollectNear finds them, from where
     // the kept members stood.

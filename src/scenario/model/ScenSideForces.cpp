@@ -370,8 +370,8 @@ const ForceGroupValues* ScenSide::SumRatioFiguresNear(const ZRPoint<int32_t>& po
         // they cannot tell, takes them in list order.
         const bool inGrid = CollectOwnWithin(point, range, within, false);
         const ScenUnitGrid* grid = inGrid ? &GetForceGrid() : nullptr;
-        if (const std::vector<const ScenBaseForce*>* changed =
-                FollowNearbyRatioMembers(forcesKey, unitStamp, figuresRevision)) {
+        if (const std::vector<const ScenBaseForce*>* changed = FollowNearbyRatioMembers(
+                forcesKey, unitStamp, figuresRevision, inGrid ? within.size() : m_forces.size())) {
             memo.any = CollectKeptNear(grid, within, near, positions, point, range);
             const bool moved = changed != &NearbyRatioMembers::kNone;
             if (memo.any && !m_nearbyRatioMembers.sums->Sum(positions, near, moved,
@@ -403,7 +403,8 @@ void ScenSide::SumRatioFiguresInOrder(std::vector<int32_t>& positions, std::vect
 }
 
 const std::vector<const ScenBaseForce*>* ScenSide::FollowNearbyRatioMembers(uint64_t forcesKey, uint64_t unitStamp,
-                                                                            uint64_t figuresRevision) const
+                                                                            uint64_t figuresRevision,
+                                                                            size_t candidates) const
 {
     NearbyRatioMembers& kept = m_nearbyRatioMembers;
     if (!kept.sums || kept.forcesKey != forcesKey || kept.unitStamp != unitStamp) {
@@ -432,7 +433,11 @@ const std::vector<const ScenBaseForce*>* ScenSide::FollowNearbyRatioMembers(uint
         return &NearbyRatioMembers::kNone;
     std::vector<const ScenBaseForce*>& changed = kept.changed;
     changed.clear();
-    const bool logged = ScenBaseForce::CollectRatioFiguresChanges(kept.figuresRevision, figuresRevision, changed);
+    // Past a raise for every few candidates, reading every candidate again
+    // costs less than finding the raises' units.
+    const bool logged =
+        figuresRevision - kept.figuresRevision <= candidates / 4 &&
+        ScenBaseForce::CollectRatioFiguresChanges(kept.figuresRevision, figuresRevision, changed);
     kept.figuresRevision = figuresRevision;
     if (logged) {
         for (const ScenBaseForce* unit : changed) {
