@@ -6,6 +6,7 @@
 #include "ai/plans/PlanFireExposure.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/Saturating.h"
+#include "foundation/pod/PodDatabase.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ForceRatioFigures.h"
 #include "scenario/units/ScenCommander.h"
@@ -421,10 +422,18 @@ bool ForceRatioTotals::Fill(ForceGroupValues& values) const
 ForceRatioPositionSums::ForceRatioPositionSums() = default;
 ForceRatioPositionSums::~ForceRatioPositionSums() = default;
 
-void ForceRatioPositionSums::Reset(size_t listSize)
+void ForceRatioPositionSums::Reset(const std::vector<const ScenRealForce*>& units)
 {
-    m_marks.assign(listSize, 0);
-    m_added.assign(listSize, ForceRatioFigures());
+    m_marks.assign(units.size(), 0);
+    m_added.assign(units.size(), ForceRatioFigures());
+    m_changedMarks.assign(units.size(), 0);
+    m_call = 0;
+    m_positionOf.clear();
+    m_positionOf.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i)
+        if (units[i])
+            m_positionOf.emplace_back(units[i], int32_t(i));
+    std::sort(m_positionOf.begin(), m_positionOf.end());
     ForgetSet();
 }
 
@@ -434,14 +443,75 @@ void ForceRatioPositionSums::ForgetSet()
     m_epoch = 1;
     m_members.clear();
     m_totals.Clear();
+    m_types.clear();
+    m_liveEpoch = CPodDatabase::GetLiveEpoch();
+    m_typesHold = true;
+}
+
+int32_t ForceRatioPositionSums::PositionOf(const ScenBaseForce* unit) const
+{
+    const auto it = std::lower_bound(m_positionOf.begin(), m_positionOf.end(),
+                                     std::pair<const ScenBaseForce*, int32_t>(unit, INT32_MIN));
+    return it != m_positionOf.end() && it->first == unit ? it->second : -1;
+}
+
+bool ForceRatioPositionSums::KeepType(const ForceRatioFigures& figures)
+{
+    const EstabForce* estab = figures.estab;
+    const CPodDatabase* database = estab ? estab->GetDatabase() : nullptr;
+    if (!database)
+        return false;
+    for (const KeptType& kept : m_types)
+        if (kept.estab == estab)
+            return kept.changes == figures.estabChanges;
+    // Past a few types, looking at every staying unit is as quick.
+    if (m_types.size() >= 32)
+        return false;
+    const int32_t classNumber = estab->GetClassNumber();
+    m_types.push_back({estab, figures.estabChanges, database, classNumber, database->GetObjectStamp(classNumber)});
+    return true;
+}
+
+bool ForceRatioPositionSums::TypesHold() const
+{
+    if (!m_typesHold || m_liveEpoch != CPodDatabase::GetLiveEpoch())
+        return false;
+    // The stamp first: while it holds, the type is there to be asked.
+    for (const KeptType& kept : m_types)
+        if (kept.database->GetObjectStamp(kept.classNumber) != kept.stamp ||
+            kept.estab->GetChangeCounter() != kept.changes)
+            return false;
+    return true;
 }
 
 bool ForceRatioPositionSums::Sum(const std::vector<int32_t>& positions, const std::vector<ScenRealForce*>& forces,
-                                 bool figuresMoved, ForceGroupValues& values)
+                                 bool figuresMoved, const std::vector<const ScenBaseForce*>* changed,
+                                 ForceGroupValues& values)
 {
     if (m_epoch == UINT32_MAX)
         ForgetSet();
     const uint32_t next = m_epoch + 1;
+    // Only the changed units need a look when the types vouch for the rest,
+    // and when there are fewer of them than units to look at.
+    bool lookAtAll = figuresMoved;
+    if (figuresMoved && changed && changed->size() < positions.size() && TypesHold()) {
+        lookAtAll = false;
+        if (++m_call == 0) {
+            std::fill(m_changedMarks.begin(), m_changedMarks.end(), 0);
+            m_call = 1;
+        }
+        for (const ScenBaseForce* unit : *changed) {
+            const int32_t p = PositionOf(unit);
+            if (p >= 0)
+                m_changedMarks[size_t(p)] = m_call;
+        }
+    }
+    if (lookAtAll) {
+        // Every staying unit is looked at below: the types start afresh.
+        m_types.clear();
+        m_liveEpoch = CPodDatabase::GetLiveEpoch();
+        m_typesHold = true;
+    }
     m_next.clear();
     m_joining.clear();
     for (size_t k = 0; k < positions.size(); ++k) {
@@ -454,17 +524,19 @@ bool ForceRatioPositionSums::Sum(const std::vector<int32_t>& positions, const st
             // Added to the totals below, once it is known whether they start afresh.
             m_marks[p] = next;
             added = GetRatioFigures(*forces[k]);
+            m_typesHold = KeepType(added) && m_typesHold;
             m_joining.push_back(p);
             continue;
         }
         m_marks[p] = next;
-        if (figuresMoved) {
+        if (lookAtAll || (figuresMoved && m_changedMarks[p] == m_call)) {
             const ForceRatioFigures& now = GetRatioFigures(*forces[k]);
             if (now.stamp != added.stamp || now.estab != added.estab || now.estabChanges != added.estabChanges) {
                 m_totals.Remove(added);
                 added = now;
                 m_totals.Add(added);
             }
+            m_typesHold = KeepType(added) && m_typesHold;
         }
     }
     const size_t staying = m_next.size() - m_joining.size();

@@ -2,11 +2,15 @@
 // The function object that fills a force group's values record: constructing it
 // resets the record; applied over the whole group it adds every unit to it.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "scenario/model/ScenForceGroup.h"
 
+class CPodDatabase;
+class EstabForce;
 class ForceGroupValues;
+class ScenBaseForce;
 struct ForceRatioFigures;
 
 class DetermineForceGroupValuesFunction : public ForceGroupProcessFunction {
@@ -72,17 +76,26 @@ class ForceRatioPositionSums {
 public:
     ForceRatioPositionSums();
     ~ForceRatioPositionSums();
-    // Forgets every unit: the list has changed.
-    void Reset(size_t listSize);
+    // Forgets every unit: the list has changed; units[i] is the unit at position i.
+    void Reset(const std::vector<const ScenRealForce*>& units);
     // Makes the units at the positions (below the list size) the set and fills
     // values as DetermineForceRatioValues would for them (forces[k] is the unit
     // at positions[k], on the map); false when only the ordered walk can tell.
-    // figuresMoved: some unit's figures may have changed since the last call.
+    // figuresMoved: some unit's figures may have changed since the last call;
+    // changed, when given with it, names every unit whose ratio figures stamp
+    // moved since then (others' stamps held), so that only those are looked at.
     bool Sum(const std::vector<int32_t>& positions, const std::vector<ScenRealForce*>& forces, bool figuresMoved,
-             ForceGroupValues& values);
+             const std::vector<const ScenBaseForce*>* changed, ForceGroupValues& values);
+    // The position of the unit in the list last handed over; -1 when not in it.
+    int32_t PositionOf(const ScenBaseForce* unit) const;
 
 private:
     void ForgetSet();
+    // Notes the type the figures were taken from; false when the kept types
+    // cannot vouch for it.
+    bool KeepType(const ForceRatioFigures& figures);
+    // Whether every type kept still is what its units' figures were taken from.
+    bool TypesHold() const;
 
     // Per position: the epoch of the set holding it, and the figures added for it.
     std::vector<uint32_t> m_marks;
@@ -92,4 +105,26 @@ private:
     std::vector<int32_t> m_next;
     std::vector<size_t> m_joining;
     ForceRatioTotals m_totals;
+    // The units of the list by address, with their positions, for finding the
+    // changed ones; the order is only for the search.
+    std::vector<std::pair<const ScenBaseForce*, int32_t>> m_positionOf;
+    // Per position: the call that found its unit changed.
+    std::vector<uint32_t> m_changedMarks;
+    uint32_t m_call = 0;
+    // A staying unit's figures hold while its stamp holds and its type is the
+    // same object unchanged: the type's entry keeps its object while the
+    // database's stamp of the type's class and the live epoch hold, and its
+    // contents while its change counter holds. Recorded when the figures were
+    // taken; typesHold false when some figures came from no type or from a
+    // type recorded otherwise, so that every staying unit is looked at.
+    struct KeptType {
+        const EstabForce* estab;
+        int32_t changes;
+        const CPodDatabase* database;
+        int32_t classNumber;
+        uint64_t stamp;
+    };
+    std::vector<KeptType> m_types;
+    uint64_t m_liveEpoch = 0;
+    bool m_typesHold = false;
 };

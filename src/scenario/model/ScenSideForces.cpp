@@ -351,6 +351,9 @@ bool ScenSide::CollectForcesNear(std::vector<ScenRealForce*>& out, const ZRPoint
     return CollectNear(m_forces, inGrid ? &GetForceGrid() : nullptr, within, out, nullptr, point, range);
 }
 
+const std::vector<const ScenBaseForce*> ScenSide::NearbyRatioMembers::kNone;
+const std::vector<const ScenBaseForce*> ScenSide::NearbyRatioMembers::kAll;
+
 const ForceGroupValues* ScenSide::SumRatioFiguresNear(const ZRPoint<int32_t>& point, int32_t range) const
 {
     NearbyRatioSum& memo = m_nearbyRatioSum;
@@ -366,12 +369,19 @@ const ForceGroupValues* ScenSide::SumRatioFiguresNear(const ZRPoint<int32_t>& po
         // The kept sums take the units in any order; the ordered walk, when
         // they cannot tell, takes them in list order.
         const bool inGrid = CollectOwnWithin(point, range, within, false);
-        memo.any = CollectNear(m_forces, inGrid ? &GetForceGrid() : nullptr, within, near, &positions, point, range);
-        if (memo.any && !SumRatioFiguresAt(positions, near, forcesKey, unitStamp, figuresRevision, memo.values)) {
-            std::sort(positions.begin(), positions.end());
-            for (size_t k = 0; k < positions.size(); ++k)
-                near[k] = m_forces[size_t(positions[k])].Get();
-            DetermineForceRatioValues(near, memo.values);
+        const ScenUnitGrid* grid = inGrid ? &GetForceGrid() : nullptr;
+        if (const std::vector<const ScenBaseForce*>* changed = FollowNearbyRatioMembers(
+                forcesKey, unitStamp, figuresRevision, inGrid ? within.size() : m_forces.size())) {
+            memo.any = CollectKeptNear(grid, within, near, positions, point, range);
+            const bool moved = changed != &NearbyRatioMembers::kNone;
+            if (memo.any && !m_nearbyRatioMembers.sums->Sum(positions, near, moved,
+                                                            changed == &NearbyRatioMembers::kAll ? nullptr : changed,
+                                                            memo.values))
+                SumRatioFiguresInOrder(positions, near, memo.values);
+        } else {
+            memo.any = CollectNear(m_forces, grid, within, near, &positions, point, range);
+            if (memo.any)
+                SumRatioFiguresInOrder(positions, near, memo.values);
         }
         memo.known = true;
         memo.point = point;
@@ -383,32 +393,97 @@ const ForceGroupValues* ScenSide::SumRatioFiguresNear(const ZRPoint<int32_t>& po
     return memo.any ? &memo.values : nullptr;
 }
 
-bool ScenSide::SumRatioFiguresAt(const std::vector<int32_t>& positions, const std::vector<ScenRealForce*>& forces,
-                                 uint64_t forcesKey, uint64_t unitStamp, uint64_t figuresRevision,
-                                 ForceGroupValues& values) const
+void ScenSide::SumRatioFiguresInOrder(std::vector<int32_t>& positions, std::vector<ScenRealForce*>& near,
+                                      ForceGroupValues& values) const
+{
+    std::sort(positions.begin(), positions.end());
+    for (size_t k = 0; k < positions.size(); ++k)
+        near[k] = m_forces[size_t(positions[k])].Get();
+    DetermineForceRatioValues(near, values);
+}
+
+const std::vector<const ScenBaseForce*>* ScenSide::FollowNearbyRatioMembers(uint64_t forcesKey, uint64_t unitStamp,
+                                                                            uint64_t figuresRevision,
+                                                                            size_t candidates) const
 {
     NearbyRatioMembers& kept = m_nearbyRatioMembers;
     if (!kept.sums || kept.forcesKey != forcesKey || kept.unitStamp != unitStamp) {
         if (!kept.sums)
             kept.sums = std::make_unique<ForceRatioPositionSums>();
-        kept.sums->Reset(m_forces.size());
         kept.forcesKey = forcesKey;
         kept.unitStamp = unitStamp;
         kept.figuresRevision = figuresRevision;
-        // A damaged list may name a unit twice: the ordered walk counts it once.
-        std::vector<const ScenRealForce*> units;
-        units.reserve(m_forces.size());
+        kept.units.clear();
+        kept.units.reserve(m_forces.size());
         for (const CPodIDPtr<ScenRealForce>& reference : m_forces)
-            if (const ScenRealForce* force = reference.Get())
-                units.push_back(force);
+            kept.units.push_back(reference.Get());
+        std::vector<const ScenRealForce*> units(kept.units.begin(), kept.units.end());
+        kept.sums->Reset(units);
+        kept.placed.assign(m_forces.size(), NearbyRatioMembers::Placed());
+        kept.placedEpoch = 1;
+        // A damaged list may name a unit twice (the ordered walk counts it
+        // once) or hold a hole that may find its unit later.
         std::sort(units.begin(), units.end());
-        kept.distinct = std::adjacent_find(units.begin(), units.end()) == units.end();
+        kept.distinct =
+            (units.empty() || units.front()) && std::adjacent_find(units.begin(), units.end()) == units.end();
     }
     if (!kept.distinct)
-        return false;
-    const bool moved = kept.figuresRevision != figuresRevision;
+        return nullptr;
+    if (kept.figuresRevision == figuresRevision)
+        return &NearbyRatioMembers::kNone;
+    std::vector<const ScenBaseForce*>& changed = kept.changed;
+    changed.clear();
+    // Past a raise for every few candidates, reading every candidate again
+    // costs less than finding the raises' units.
+    const bool logged =
+        figuresRevision - kept.figuresRevision <= candidates / 4 &&
+        ScenBaseForce::CollectRatioFiguresChanges(kept.figuresRevision, figuresRevision, changed);
     kept.figuresRevision = figuresRevision;
-    return kept.sums->Sum(positions, forces, moved, values);
+    if (logged) {
+        for (const ScenBaseForce* unit : changed) {
+            const int32_t p = kept.sums->PositionOf(unit);
+            if (p >= 0)
+                kept.placed[size_t(p)].epoch = 0;
+        }
+        return &changed;
+    }
+    if (++kept.placedEpoch == 0) {
+        for (NearbyRatioMembers::Placed& placed : kept.placed)
+            placed.epoch = 0;
+        kept.placedEpoch = 1;
+    }
+    return &NearbyRatioMembers::kAll;
+}
+
+bool ScenSide::CollectKeptNear(const ScenUnitGrid* grid, const std::vector<int32_t>& within,
+                               std::vector<ScenRealForce*>& out, std::vector<int32_t>& positions,
+                               const ZRPoint<int32_t>& point, int32_t range) const
+{
+    NearbyRatioMembers& kept = m_nearbyRatioMembers;
+    out.clear();
+    positions.clear();
+    const auto visit = [&](size_t i) {
+        NearbyRatioMembers::Placed& placed = kept.placed[i];
+        ScenRealForce* force = kept.units[i];
+        if (placed.epoch != kept.placedEpoch) {
+            placed.onMap = force->GetStatus() == 0;
+            placed.at = force->GetLocation();
+            placed.epoch = kept.placedEpoch;
+        }
+        if (placed.onMap && !point.IsFartherThan(placed.at, range)) {
+            out.push_back(force);
+            positions.push_back(int32_t(i));
+        }
+    };
+    if (grid) {
+        for (const int32_t i : within)
+            if (size_t(i) < m_forces.size() && size_t(i) < grid->GetSize())
+                visit(size_t(i));
+    } else {
+        for (size_t i = 0; i < m_forces.size(); ++i)
+            visit(i);
+    }
+    return !out.empty();
 }
 
 void ScenSide::CollectAirDefenceUnitsCovering(std::vector<ScenRealForce*>& out, const ZRPoint<int32_t>& point) const

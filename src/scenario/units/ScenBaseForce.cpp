@@ -223,14 +223,56 @@ uint64_t ScenBaseForce::GetRatioFiguresRevision()
     return g_ratioFiguresRevision.load(std::memory_order_acquire);
 }
 
+namespace {
+
+// The force of each of the latest raises of the ratio figures revision, at the
+// revision modulo the size; a slot whose revision is not the one asked for has
+// been written over (or is being written).
+constexpr uint64_t kRatioLogSize = uint64_t(1) << 13;
+struct RatioLogSlot {
+    std::atomic<uint64_t> revision{0};
+    std::atomic<const ScenBaseForce*> force{nullptr};
+};
+RatioLogSlot g_ratioLog[kRatioLogSize];
+
+uint64_t RaiseRatioFiguresRevision(const ScenBaseForce* force)
+{
+    const uint64_t revision = g_ratioFiguresRevision.fetch_add(1, std::memory_order_acq_rel) + 1;
+    RatioLogSlot& slot = g_ratioLog[revision & (kRatioLogSize - 1)];
+    slot.revision.store(0, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    slot.force.store(force, std::memory_order_relaxed);
+    slot.revision.store(revision, std::memory_order_release);
+    return revision;
+}
+
+} // namespace
+
 void ScenBaseForce::NoteRatioFiguresChange()
 {
-    m_ratioFiguresStamp = g_ratioFiguresRevision.fetch_add(1, std::memory_order_acq_rel) + 1;
+    m_ratioFiguresStamp = RaiseRatioFiguresRevision(this);
+}
+
+bool ScenBaseForce::CollectRatioFiguresChanges(uint64_t since, uint64_t until, std::vector<const ScenBaseForce*>& out)
+{
+    if (until < since || until - since > kRatioLogSize)
+        return false;
+    for (uint64_t revision = since + 1; revision <= until; ++revision) {
+        const RatioLogSlot& slot = g_ratioLog[revision & (kRatioLogSize - 1)];
+        const uint64_t before = slot.revision.load(std::memory_order_acquire);
+        const ScenBaseForce* force = slot.force.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (before != revision || slot.revision.load(std::memory_order_relaxed) != revision)
+            return false;
+        out.push_back(force);
+    }
+    return true;
 }
 
 void ScenBaseForce::NoteRatioFiguresPlaceChange()
 {
-    g_ratioFiguresRevision.fetch_add(1, std::memory_order_acq_rel);
+    // Logged like any raise: the sums near a point follow the log.
+    RaiseRatioFiguresRevision(this);
 }
 
 uint64_t ScenBaseForce::GetBreakingRevision()

@@ -222,7 +222,12 @@ public:
     // that a memo of one unit's figures knows when it holds.
     static uint64_t GetRatioFiguresRevision();
     void NoteRatioFiguresChange();
-    static void NoteRatioFiguresPlaceChange();
+    void NoteRatioFiguresPlaceChange();
+    // Appends the forces of the raises after the revision since, up to until, in
+    // turn (a force once for each of its raises); false when the latest raises
+    // kept no longer reach back to since, or another thread's raise is still
+    // being written. Never dereferences them: a force may have gone since.
+    static bool CollectRatioFiguresChanges(uint64_t since, uint64_t until, std::vector<const ScenBaseForce*>& out);
     uint64_t GetRatioFiguresStamp() const { return m_ratioFiguresStamp; }
     CPodFloat GetFacing() const { return m_facing; }
     void SetFacing(CPodFloat facing);

@@ -464,13 +464,15 @@ TEST_F(TaskAnalysis, TheSidesKeptNearbySumEqualsAFreshOneThroughRandomChanges)
 
 // Past the size at which the side looks its units up in its grid, the side
 // sums the units near a point from the sums of the last point, adding the
-// units that came within reach and taking away those that left. The point
-// slides along rows of units (now and then it jumps, or the range changes),
-// and between queries come random changes: a unit moved, its men (to the top
-// of their range, so that the sums stop there), rout, ratings (below zero
-// too), levels, status, type or holdings changed, a unit added, or listed a
-// second time as a damaged file might, or something the sums do not read.
-// Every answer must equal a fresh sum.
+// units that came within reach and taking away those that left, and looking
+// again only at the units changed since. The point slides along rows of units
+// (now and then it jumps, or the range changes), and between queries come
+// random changes: a unit moved, its men (to the top of their range, so that
+// the sums stop there), rout, ratings (below zero too), levels, status, type
+// or holdings changed, a type's own figures edited, more changes than the log
+// of them holds, a unit added, or listed a second time as a damaged file
+// might, or something the sums do not read. Every answer must equal a fresh
+// sum.
 TEST_F(TaskAnalysis, TheSidesSlidingNearbySumsEqualFreshOnesThroughRandomChanges)
 {
     std::mt19937 random(29);
@@ -502,6 +504,18 @@ TEST_F(TaskAnalysis, TheSidesSlidingNearbySumsEqualFreshOnesThroughRandomChanges
             u.RecountHoldings();
         },
         [&](ScenRealForce& u) { scentest::ArmFromEstab(u); },
+        [&](ScenRealForce& u) {
+            // The type's units keep their stamps; another unit's change moves the revision.
+            if (EstabForce* type = u.GetEstabForce())
+                type->SetInfantryValue(uniform(0, 60));
+            units[size_t(uniform(0, int(units.size()) - 1))]->SetFatigue(level());
+        },
+        [&](ScenRealForce& u) {
+            u.SetLocation(inRows());
+            ScenRealForce& other = *units[size_t(uniform(0, int(units.size()) - 1))];
+            for (int n = 0; n < 9000; ++n)
+                other.SetFatigue(level());
+        },
         [&](ScenRealForce&) {
             if (units.size() < 120)
                 units.push_back(scentest::AddUnitUnder(*top, types[size_t(uniform(0, 4))], inRows()));

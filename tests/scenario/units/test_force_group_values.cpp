@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "UnitsFixture.h"
 #include "ai/plans/DetermineForceGroupValues.h"
 #include "scenario/model/ScenForceGroup.h"
@@ -315,6 +317,43 @@ TEST_F(ForceGroupWalkTest, RatingsOfVeryLargeGroupsAreWeightedWithoutOverflow)
     c->SetCohesion(CPodFloat(1));
     d->SetCohesion(CPodFloat(0.2));
     EXPECT_EQ(Walk(c, {d}).cohesion, CPodFloat::FromRaw((CPodFloat(1).GetRaw() * 30 + CPodFloat(0.2).GetRaw() * 10) / 40));
+}
+
+// The log of raises of the ratio figures revision names the unit of each raise
+// in turn, and says when it can no longer reach back that far.
+TEST_F(ForceGroupWalkTest, TheRatioFiguresLogNamesEachRaisesUnitUntilItIsWrittenOver)
+{
+    ScenRealForce* a = Unit(estab.alliedInfantry, 500);
+    ScenRealForce* b = Unit(estab.alliedArmour, 50);
+    const uint64_t start = ScenBaseForce::GetRatioFiguresRevision();
+    a->SetMorale(CPodFloat(0.5));
+    b->SetPersonnel(40);
+    a->SetFacing(CPodFloat(1));  // no raise
+    a->SetLocation(ZRPoint<int32_t>(1000, 1000));
+    const uint64_t after = ScenBaseForce::GetRatioFiguresRevision();
+    EXPECT_EQ(after, start + 3);
+    std::vector<const ScenBaseForce*> out;
+    ASSERT_TRUE(ScenBaseForce::CollectRatioFiguresChanges(start, after, out));
+    EXPECT_EQ(out, (std::vector<const ScenBaseForce*>{a, b, a}));
+    out.clear();
+    ASSERT_TRUE(ScenBaseForce::CollectRatioFiguresChanges(start + 2, after, out));
+    EXPECT_EQ(out, (std::vector<const ScenBaseForce*>{a}));
+    out.clear();
+    EXPECT_TRUE(ScenBaseForce::CollectRatioFiguresChanges(after, after, out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(ScenBaseForce::CollectRatioFiguresChanges(after, start, out));
+
+    // Once the raises since then outnumber the log, it cannot tell, however
+    // few units they were for.
+    for (int n = 0; n < 10000; ++n)
+        b->SetMorale(CPodFloat::Ratio(n % 100, 100));
+    const uint64_t now = ScenBaseForce::GetRatioFiguresRevision();
+    out.clear();
+    EXPECT_FALSE(ScenBaseForce::CollectRatioFiguresChanges(start, now, out));
+    EXPECT_FALSE(ScenBaseForce::CollectRatioFiguresChanges(after, now, out));
+    out.clear();
+    ASSERT_TRUE(ScenBaseForce::CollectRatioFiguresChanges(now - 2, now, out));
+    EXPECT_EQ(out, (std::vector<const ScenBaseForce*>{b, b}));
 }
 
 } // namespace
