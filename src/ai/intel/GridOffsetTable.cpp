@@ -28,6 +28,13 @@ CPodFloat ScaledValue(int16_t value, CPodFloat factor)
     return CPodFloat(int(value)) * factor;
 }
 
+// The top bits of the address's Fibonacci product: the low bits of an address
+// are mostly the allocator's alignment.
+size_t MemoSlotOf(const void* unit, int bits)
+{
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(unit)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
 } // namespace
 
 // ---------------------------------------------------------- line stepper
@@ -92,6 +99,8 @@ uint32_t GridOffsetTable::Build(int32_t cellSize, int32_t radius)
 {
     ++m_entriesVersion;
     m_memos.clear();
+    m_memoSlots.clear();
+    m_memoSlotBits = 0;
     m_entries.clear();
     m_cellSize = cellSize;
     if (cellSize <= 0)
@@ -212,6 +221,8 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     const int32_t range =
         CPodFloatToInt(CPodFloat(9999) * map.GetLightVisibilityFactor(light) * map.GetWeatherVisibilityFactor(weather));
     const int32_t t = table->GetCellSize();
+    const GridLoc own(location);
+    const int32_t h0 = table->GetHeight(location) + 2;
 
     FireCoverInputs inputs;
     inputs.table = table;
@@ -222,14 +233,15 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     inputs.tableCellSize = t;
     inputs.width = intel.GetWidth();
     inputs.height = intel.GetHeight();
-    inputs.x = location.GetX();
-    inputs.y = location.GetY();
+    inputs.column = own.GetColumn();
+    inputs.row = own.GetRow();
+    inputs.ownHeight = h0;
     inputs.radius = radius;
     inputs.range = range;
     std::copy(aper, aper + 8, inputs.values.begin());
     std::copy(aarm, aarm + 8, inputs.values.begin() + 8);
     inputs.values[16] = armour;
-    FireCoverMemo& memo = m_memos[&unit][firstLayer == ScenSideIntel::kEnemyAPerCover ? 0 : 1];
+    FireCoverMemo& memo = FindMemos(unit)[firstLayer == ScenSideIntel::kEnemyAPerCover ? 0 : 1];
     if (memo.inputs == inputs) {
         for (const FireCoverAdd& a : memo.adds) {
             ScenSideIntel::AddToCell(aperLayer, a.index, a.values[0]);
@@ -278,8 +290,6 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     std::vector<FireCoverView>& views = m_viewScratch;
     views.clear();
 
-    const GridLoc own(location);
-    const int32_t h0 = table->GetHeight(location) + 2;
     // Never below the own cell: a damaged file's negative extents would leave
     // the walk back towards it without an end.
     const int32_t footprint = std::max(0, (radius + g / 2 - 1) / g);
@@ -373,6 +383,32 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     memo.adds = adds;
     memo.views = views;
     memo.inputs = inputs;
+}
+
+std::array<GridOffsetTable::FireCoverMemo, 2>& GridOffsetTable::FindMemos(const ScenBaseForce& unit)
+{
+    // At most half full, so that a probe ends soon at an empty slot.
+    if (2 * (m_memos.size() + 1) > m_memoSlots.size()) {
+        m_memoSlotBits = std::max(6, m_memoSlotBits + 1);
+        std::vector<MemoSlot> old(size_t(1) << m_memoSlotBits, MemoSlot{nullptr, 0});
+        old.swap(m_memoSlots);
+        for (const MemoSlot& slot : old) {
+            if (!slot.unit)
+                continue;
+            size_t i = MemoSlotOf(slot.unit, m_memoSlotBits);
+            while (m_memoSlots[i].unit)
+                i = (i + 1) & (m_memoSlots.size() - 1);
+            m_memoSlots[i] = slot;
+        }
+    }
+    size_t i = MemoSlotOf(&unit, m_memoSlotBits);
+    while (m_memoSlots[i].unit) {
+        if (m_memoSlots[i].unit == &unit)
+            return m_memos[m_memoSlots[i].memos];
+        i = (i + 1) & (m_memoSlots.size() - 1);
+    }
+    m_memoSlots[i] = MemoSlot{&unit, uint32_t(m_memos.size())};
+    return m_memos.emplace_back();
 }
 
 bool GridOffsetTable::SameGround(const FireCoverInputs& a, const FireCoverInputs& b)

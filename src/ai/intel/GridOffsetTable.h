@@ -5,7 +5,6 @@
 // judged from the heights and obstructions already stored along its chain.
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -92,8 +91,12 @@ private:
         int32_t tableCellSize = 0;
         int32_t width = 0;
         int32_t height = 0;
-        int32_t x = 0;
-        int32_t y = 0;
+        // The pass reads the unit's place only as its cell and the ground's
+        // height there: a unit moving inside one cell of level ground spreads
+        // the same cover.
+        int32_t column = 0;
+        int32_t row = 0;
+        int32_t ownHeight = 0;
         int32_t radius = 0;
         int32_t range = 0;
         std::array<int16_t, 17> values{};
@@ -125,7 +128,17 @@ private:
         std::vector<FireCoverView> views;
     };
     static bool SameGround(const FireCoverInputs& a, const FireCoverInputs& b);
-    std::unordered_map<const ScenBaseForce*, std::array<FireCoverMemo, 2>> m_memos;
+    // The unit's memos, found by its address in a table of open addressing
+    // (the units' order is never read). The memo's inputs, not the key, decide
+    // whether it holds, so a new unit at a freed one's address is only a miss.
+    std::array<FireCoverMemo, 2>& FindMemos(const ScenBaseForce& unit);
+    struct MemoSlot {
+        const ScenBaseForce* unit;
+        uint32_t memos;
+    };
+    std::vector<MemoSlot> m_memoSlots;
+    int m_memoSlotBits = 0;
+    std::vector<std::array<FireCoverMemo, 2>> m_memos;
     uint64_t m_entriesVersion = 0;
 
     int32_t m_cellSize = 0;

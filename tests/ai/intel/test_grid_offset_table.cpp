@@ -425,16 +425,32 @@ TEST_F(FireCover, ReplayedCoverStopsAtFullLikeAFirstPass)
 namespace {
 
 // A random run of changes, some that every pass reads (place, extent, values
-// through the condition, rout, strength and type, the ground) and some that it
-// does not (facing, speed): after each, a table that has spread the units
-// before spreads what a table spreading them for the first time spreads.
+// through the condition, rout, strength and type, the light, the ground) and
+// some that it does not (facing, speed, a step inside the cell on level
+// ground): after each, a table that has spread the units before spreads what a
+// table spreading them for the first time spreads. The crowd is large enough
+// for the table of memos to grow while units keep theirs.
 TEST_F(FireCover, RandomChangesSpreadWhatAFirstPassSpreads)
 {
-    ScenRealForce* unit = Unit(P(4650, 4650), 300);
-    ScenRealForce* other = Unit(P(3000, 5000), 150);
-    ScenRealForce* units[2] = {unit, other};
+    // A plateau whose edge runs through the middle of column 15's cells.
+    map->Rect(30, 4650, 0, 9000, 9000);
+    map->Build();
+    scentest::AttachMap(builder.Root(), *map);
+    // Pairs inside one cell from the fifth on; the last two share one of the
+    // third's cell's column and row.
+    const P places[] = {P(4650, 4650), P(4700, 4650), P(1200, 8800), P(150, 150),  P(4550, 4650),
+                        P(4750, 4650), P(1210, 8810), P(1390, 8890), P(2850, 8800), P(1250, 2000)};
+    ASSERT_EQ(GridLoc(places[4]), GridLoc(places[5]));
+    ASSERT_NE(map->Table().GetHeight(places[4]), map->Table().GetHeight(places[5]));
+    ASSERT_EQ(GridLoc(places[6]), GridLoc(places[7]));
+    ASSERT_EQ(map->Table().GetHeight(places[6]), map->Table().GetHeight(places[7]));
+
+    std::mt19937 random(20261231);
+    const auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    std::vector<ScenRealForce*> units;
+    for (int i = 0; i < 40; ++i)
+        units.push_back(Unit(P(150 + 300 * pick(30), 150 + 300 * pick(30)), 150 * pick(3)));
     EstabForce* const types[3] = {estab.alliedInfantry, estab.alliedAntiTank, estab.alliedArmour};
-    const P places[4] = {P(4650, 4650), P(4700, 4650), P(1200, 8800), P(150, 150)};
     const auto layers = [&] {
         std::vector<std::vector<uint16_t>> all;
         for (int layer = 0; layer < 3; ++layer) {
@@ -443,14 +459,22 @@ TEST_F(FireCover, RandomChangesSpreadWhatAFirstPassSpreads)
         }
         return all;
     };
-    std::mt19937 random(20261231);
-    const auto pick = [&](int n) { return int(random() % uint32_t(n)); };
-    for (int round = 0; round < 120; ++round) {
-        ScenRealForce* u = units[pick(2)];
-        const int change = pick(10);
+    const auto spreadAll = [&](GridOffsetTable& t) {
+        intel->Clear();
+        for (ScenRealForce* v : units) {
+            t.AddFriendlyFireCover(map->GetMap(), *intel, *v);
+            t.AddEnemyFireCover(map->GetMap(), *intel, *v);
+        }
+        t.AddFriendlyFireCover(map->GetMap(), *intel, *units[0]);
+        return layers();
+    };
+    for (int round = 0; round < 1000; ++round) {
+        // Most changes go to two units, so that each sees many in a row.
+        ScenRealForce* u = units[size_t(pick(4) != 0 ? pick(2) : pick(40))];
+        const int change = pick(14);
         SCOPED_TRACE(::testing::Message() << "round " << round << " change " << change);
         switch (change) {
-        case 0: u->SetLocation(places[pick(4)]); break;
+        case 0: u->SetLocation(places[pick(10)]); break;
         case 1:
             u->SetUnitFrontage(300 * pick(4));
             u->SetUnitDepth(300 * pick(4));
@@ -462,6 +486,26 @@ TEST_F(FireCover, RandomChangesSpreadWhatAFirstPassSpreads)
         case 6: u->SetEstab(types[pick(3)]); break;
         case 7: u->SetFacing(CPodFloat(pick(360))); break;
         case 8: u->SetSpeed(CPodFloat(pick(30))); break;
+        case 9:
+        case 12:
+        case 13: {
+            // A step to a place that differs from the last in one part only:
+            // the ground's height inside a cell, the place inside a cell of
+            // level ground, the column or the row.
+            const std::vector<int> groups[3] = {{4, 5}, {6, 7}, {2, 8, 9}};
+            const std::vector<int>& group = groups[pick(3)];
+            const auto at = std::find_if(group.begin(), group.end(),
+                                         [&](int i) { return u->GetLocation() == places[size_t(i)]; });
+            const size_t next = at == group.end() ? 0 : size_t(at - group.begin() + 1 + pick(int(group.size()) - 1));
+            u->SetLocation(places[size_t(group[next % group.size()])]);
+            break;
+        }
+        case 10: {
+            const CPodFloat factor = CPodFloat::FromRaw(pick(4097));
+            for (int light = 0; light < Map::kLightFactors; ++light)
+                map->GetMap().SetLightVisibilityFactor(light, factor);
+            break;
+        }
         default:
             if (pick(4) == 0) {
                 map->Rect(35 + pick(5), 300 * pick(30), 0, 300 * pick(30), 9000);
@@ -470,20 +514,10 @@ TEST_F(FireCover, RandomChangesSpreadWhatAFirstPassSpreads)
             }
             break;
         }
-        intel->Clear();
-        for (ScenRealForce* v : {unit, other, unit}) {
-            table.AddFriendlyFireCover(map->GetMap(), *intel, *v);
-            table.AddEnemyFireCover(map->GetMap(), *intel, *v);
-        }
-        const auto kept = layers();
-        intel->Clear();
+        const auto kept = spreadAll(table);
         GridOffsetTable first;
         first.Build(300, 3000);
-        for (ScenRealForce* v : {unit, other, unit}) {
-            first.AddFriendlyFireCover(map->GetMap(), *intel, *v);
-            first.AddEnemyFireCover(map->GetMap(), *intel, *v);
-        }
-        ASSERT_EQ(kept, layers());
+        ASSERT_EQ(kept, spreadAll(first));
     }
 }
 
