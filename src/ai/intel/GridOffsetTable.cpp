@@ -17,6 +17,10 @@ namespace {
 
 // A scratch height that no sight line passes under: a cell off the grid is clear.
 constexpr int32_t kClearHeight = INT32_MIN;
+// An entry's band when it lies inside the footprint or beyond the reach.
+constexpr int8_t kFootprintBand = -1;
+constexpr int8_t kBeyondReach = -2;
+static_assert(EstabForce::kRangeBands <= 8, "a band table keeps eight bands");
 
 int32_t Sign(int32_t v)
 {
@@ -256,9 +260,12 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
             return 0;
         return uint32_t(std::max(1, CPodFloatToInt(ScaledValue(value, factor))));
     };
-    auto unjudgedNeeded = [&](const FireCoverView& view) {
-        return !view.judged && (aper[view.band] > 0 || aarm[view.band] > 0 || armour > 0);
-    };
+    // The bands at which the unit has something to add.
+    uint32_t useful = 0;
+    for (int band = 0; band < EstabForce::kRangeBands; ++band) {
+        if (aper[band] > 0 || aarm[band] > 0 || armour > 0)
+            useful |= 1u << band;
+    }
     // A pass gathers into the table's scratch and hands the memo an exact
     // copy: one allocation a new unit, not a run of regrowths.
     std::vector<FireCoverAdd>& adds = m_addScratch;
@@ -271,13 +278,12 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
             adds.push_back(FireCoverAdd{index, {p, a, w}});
     };
     // Only the values moved: the same views take the new values.
-    if (SameGround(memo.inputs, inputs) &&
-        std::none_of(memo.views.begin(), memo.views.end(), unjudgedNeeded)) {
+    if (SameGround(memo.inputs, inputs) && (memo.unjudgedBands & useful) == 0) {
         memo.inputs = FireCoverInputs{};
         for (const FireCoverView& view : memo.views) {
             if (view.band < 0)
                 add(view.index, nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
-            else if (view.judged)
+            else
                 add(view.index, spreadBy(aper[view.band], view.factor), spreadBy(aarm[view.band], view.factor),
                     spreadBy(armour, view.factor));
         }
@@ -298,13 +304,26 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     m_entries[0].height = h0;
     m_entries[0].obstruction = CPodFloat();
     if (IsInsideGrid(intel, own)) {
-        views.push_back(FireCoverView{intel.GetCellIndex(own), -1, CPodFloat(), true});
+        views.push_back(FireCoverView{intel.GetCellIndex(own), -1, CPodFloat()});
         add(intel.GetCellIndex(own), nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
     }
 
     // Without any visibility nothing is seen beyond the footprint.
     const bool spreads = range >= 1 && t > 0;
     const CPodFloat attenuation = spreads ? CPodFloat(t) / CPodFloat(range) * CPodFloat(g) / CPodFloat(t) : CPodFloat();
+
+    // Entries past the last of a band with something to add are never
+    // judged: the pass ends there, and their bands are kept as unjudged.
+    const BandTable& bands = GetBandTable(snapped);
+    size_t end = size_t(bands.footprintEnd);
+    uint32_t unjudged = 0;
+    if (spreads) {
+        for (int band = 0; band < EstabForce::kRangeBands; ++band) {
+            if (useful & (1u << band))
+                end = std::max(end, size_t(bands.ends[size_t(band)]));
+        }
+        unjudged = bands.present & ~useful;
+    }
 
     // The cell's height and obstruction of an entry beyond the footprint,
     // worked out once in the pass, when a view first needs them.
@@ -323,36 +342,31 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     // Unsigned, so that one test per axis also rejects a negative cell.
     const uint32_t width = uint32_t(std::max(0, intel.GetWidth()));
     const uint32_t height = uint32_t(std::max(0, intel.GetHeight()));
-    for (size_t i = 1; i < m_entries.size(); ++i) {
+    for (size_t i = 1; i < end; ++i) {
         GridOffsetEntry& e = m_entries[i];
-        const GridLoc target(own.GetColumn() + e.column, own.GetRow() + e.row);
-        if (uint32_t(target.GetColumn()) >= width || uint32_t(target.GetRow()) >= height) {
+        const int32_t column = own.GetColumn() + e.column;
+        const int32_t row = own.GetRow() + e.row;
+        if (uint32_t(column) >= width || uint32_t(row) >= height) {
             // Clear, so that no walk reads values left by another unit's pass.
             e.height = kClearHeight;
             e.obstruction = CPodFloat();
             m_ready[i] = 1;
             continue;
         }
-        const int32_t index = intel.GetCellIndex(target);
-        if (e.distance <= snapped) {
+        const int32_t index = column + row * intel.GetWidth();
+        const int band = bands.bands[i];
+        if (band == kFootprintBand) {
             e.height = h0;
             e.obstruction = CPodFloat();
             m_ready[i] = 1;
-            views.push_back(FireCoverView{index, -1, CPodFloat(), true});
+            views.push_back(FireCoverView{index, -1, CPodFloat()});
             add(index, nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
             continue;
         }
-        // Entries farther out lie farther still: nothing beyond the reach is
-        // ever walked through.
-        const int32_t reach = std::max(0, e.distance - snapped);
-        if (!spreads || reach > GridOffsetTable::kFireCoverRadius)
+        // Nothing beyond the reach, nothing without visibility, nothing to
+        // add at this range: the view need not be judged.
+        if (!spreads || band < 0 || !(useful & (1u << band)))
             continue;
-        // Nothing to add at this range: the view need not be judged.
-        const int band = EstabForce::GetRangeBand(reach);
-        if (aper[band] <= 0 && aarm[band] <= 0 && armour <= 0) {
-            views.push_back(FireCoverView{index, band, CPodFloat(), false});
-            continue;
-        }
         const int32_t ht = prepare(i).height;
         CPodFloat v(1);
         const CPodFloat slope = CPodFloat(ht - h0) / CPodFloat(g / 2 + e.distance);
@@ -373,16 +387,54 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         }
         if (v <= CPodFloat())
             continue;
+        const GridLoc target(column, row);
         const CPodFloat sight = CPodFloat::Interpolate(v, CPodFloat(0.75), CPodFloat(1.0), 0);
         const CPodFloat heightFactor = GetHeightFactor(h0 - ht);
         const CPodFloat terrain = table->GetGridCoverFactor(target);
         const CPodFloat factor = sight * heightFactor * terrain;
-        views.push_back(FireCoverView{index, band, factor, true});
+        views.push_back(FireCoverView{index, band, factor});
         add(index, spreadBy(aper[band], factor), spreadBy(aarm[band], factor), spreadBy(armour, factor));
     }
     memo.adds = adds;
     memo.views = views;
+    memo.unjudgedBands = unjudged;
     memo.inputs = inputs;
+}
+
+const GridOffsetTable::BandTable& GridOffsetTable::GetBandTable(int32_t snapped)
+{
+    if (m_bandTablesVersion != m_entriesVersion) {
+        m_bandTables.clear();
+        m_bandTablesVersion = m_entriesVersion;
+    }
+    for (const BandTable& table : m_bandTables) {
+        if (table.snapped == snapped)
+            return table;
+    }
+    // Units come in a few sizes; a damaged file's many only rebuild more often.
+    if (m_bandTables.size() >= 16)
+        m_bandTables.clear();
+    BandTable& table = m_bandTables.emplace_back();
+    table.snapped = snapped;
+    table.bands.resize(m_entries.size());
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const int32_t distance = m_entries[i].distance;
+        int8_t band = kFootprintBand;
+        if (distance > snapped) {
+            // Entries farther out lie farther still: nothing beyond the
+            // reach is ever walked through.
+            const int32_t reach = std::max(0, distance - snapped);
+            band = reach > GridOffsetTable::kFireCoverRadius ? kBeyondReach : int8_t(EstabForce::GetRangeBand(reach));
+        } else {
+            table.footprintEnd = int32_t(i + 1);
+        }
+        table.bands[i] = band;
+        if (band >= 0) {
+            table.ends[size_t(band)] = int32_t(i + 1);
+            table.present |= 1u << band;
+        }
+    }
+    return table;
 }
 
 std::array<GridOffsetTable::FireCoverMemo, 2>& GridOffsetTable::FindMemos(const ScenBaseForce& unit)

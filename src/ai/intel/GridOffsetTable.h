@@ -111,13 +111,11 @@ private:
     // layers, replayed in the same order while its inputs hold: most units
     // neither move nor change from one minute's pictures to the next.
     // A cell the last full pass reached, in pass order: band -1 for the
-    // footprint, else the view's factor; one left unjudged for want of any
-    // value at its band needs a full pass once the unit has one.
+    // footprint, else the view's factor.
     struct FireCoverView {
         int32_t index;
         int32_t band;
         CPodFloat factor;
-        bool judged;
     };
     // The views hang on the ground, the unit's place, radius and the range
     // alone (every input but the values), so a unit whose values alone change
@@ -126,7 +124,25 @@ private:
         FireCoverInputs inputs;
         std::vector<FireCoverAdd> adds;
         std::vector<FireCoverView> views;
+        // The bands of cells the last full pass left unjudged for want of any
+        // value there (or more): one needs a full pass once the unit has one.
+        uint32_t unjudgedBands = 0;
     };
+    // The range band of each entry for one snapped footprint radius; kept
+    // while the entries hold (the entries' version and the radius are all it
+    // reads).
+    struct BandTable {
+        int32_t snapped = 0;
+        // Per entry: -1 within the footprint, -2 beyond the reach, else the band.
+        std::vector<int8_t> bands;
+        // One past the last entry within the footprint, and of each band.
+        int32_t footprintEnd = 1;
+        std::array<int32_t, 8> ends{};
+        uint32_t present = 0;
+    };
+    const BandTable& GetBandTable(int32_t snapped);
+    std::vector<BandTable> m_bandTables;
+    uint64_t m_bandTablesVersion = 0;
     static bool SameGround(const FireCoverInputs& a, const FireCoverInputs& b);
     // The unit's memos, found by its address in a table of open addressing
     // (the units' order is never read). The memo's inputs, not the key, decide

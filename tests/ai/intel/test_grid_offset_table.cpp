@@ -427,7 +427,7 @@ namespace {
 // A random run of changes, some that every pass reads (place, extent, values
 // through the condition, rout, strength and type, the light, the ground) and
 // some that it does not (facing, speed, a step inside the cell on level
-// ground): after each, a table that has spread the units before spreads what a
+// ground), and new offsets: after each, a table that has spread the units before spreads what a
 // table spreading them for the first time spreads. The crowd is large enough
 // for the table of memos to grow while units keep theirs.
 TEST_F(FireCover, RandomChangesSpreadWhatAFirstPassSpreads)
@@ -468,6 +468,8 @@ TEST_F(FireCover, RandomChangesSpreadWhatAFirstPassSpreads)
         t.AddFriendlyFireCover(map->GetMap(), *intel, *units[0]);
         return layers();
     };
+    int32_t cell = 300;
+    int32_t radius = 3000;
     for (int round = 0; round < 1000; ++round) {
         // Most changes go to two units, so that each sees many in a row.
         ScenRealForce* u = units[size_t(pick(4) != 0 ? pick(2) : pick(40))];
@@ -511,12 +513,19 @@ TEST_F(FireCover, RandomChangesSpreadWhatAFirstPassSpreads)
                 map->Rect(35 + pick(5), 300 * pick(30), 0, 300 * pick(30), 9000);
                 map->Build();
                 scentest::AttachMap(builder.Root(), *map);
+            } else if (pick(3) == 0) {
+                // Other offsets under the same units: a shorter radius
+                // (whose offsets begin as the longer one's do) or longer cells.
+                const int which = pick(3);
+                cell = which == 2 ? 600 : 300;
+                radius = which == 1 ? 2400 : 3000;
+                table.Build(cell, radius);
             }
             break;
         }
         const auto kept = spreadAll(table);
         GridOffsetTable first;
-        first.Build(300, 3000);
+        first.Build(cell, radius);
         ASSERT_EQ(kept, spreadAll(first));
     }
 }
