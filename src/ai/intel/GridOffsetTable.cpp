@@ -21,6 +21,11 @@ constexpr int32_t kClearHeight = INT32_MIN;
 constexpr int8_t kFootprintBand = -1;
 constexpr int8_t kBeyondReach = -2;
 static_assert(EstabForce::kRangeBands <= 8, "a band table keeps eight bands");
+// An entry's scratch in a pass: not read yet; its cell's values read; and its
+// chain known too.
+constexpr uint8_t kUnread = 0;
+constexpr uint8_t kRead = 1;
+constexpr uint8_t kChained = 2;
 
 int32_t Sign(int32_t v)
 {
@@ -325,19 +330,53 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         unjudged = bands.present & ~useful;
     }
 
+    // An entry's chain: the sum of the obstructions of it and its ancestors
+    // beyond the footprint and the steepest rise among them, known once all
+    // of them have their cell's values and none is negative. A view through
+    // a known chain is then judged without the walk; the walk's early stops
+    // change nothing, as the sight it carries only falls.
+    m_ready.assign(m_entries.size(), kUnread);
+    m_chains.resize(m_entries.size());
+    m_chains[0] = SightChain{};
+    m_ready[0] = kChained;
+    auto link = [&](size_t i) {
+        const GridOffsetEntry& e = m_entries[i];
+        if (e.distance <= snapped) {
+            m_chains[i] = SightChain{};
+            m_ready[i] = kChained;
+            return;
+        }
+        const size_t p = size_t(e.parent);
+        if (m_ready[p] != kChained || e.obstruction < CPodFloat()) {
+            m_ready[i] = kRead;
+            return;
+        }
+        SightChain chain = m_chains[p];
+        chain.obstruction += e.obstruction.GetRaw();
+        if (e.height != kClearHeight) {
+            const int64_t rise = int64_t(e.height) - h0;
+            if (chain.run == 0 || rise * chain.run > chain.rise * e.distance) {
+                chain.rise = rise;
+                chain.run = e.distance;
+            }
+        }
+        m_chains[i] = chain;
+        m_ready[i] = kChained;
+    };
     // The cell's height and obstruction of an entry beyond the footprint,
     // worked out once in the pass, when a view first needs them.
-    m_ready.assign(m_entries.size(), 0);
     auto prepare = [&](size_t i) -> GridOffsetEntry& {
         GridOffsetEntry& e = m_entries[i];
-        if (!m_ready[i]) {
+        if (m_ready[i] == kUnread) {
             const GridLoc target(own.GetColumn() + e.column, own.GetRow() + e.row);
             e.obstruction = table->GetGridMeanVisibilityReduction(target) * CPodFloat(g) / CPodFloat(100);
             e.height = table->GetGridMeanHeight(target);
-            m_ready[i] = 1;
+            link(i);
         }
         return e;
     };
+    // Whole distances in the fixed point, as the walk's products need.
+    const bool chainsExact = m_entries.back().distance < (1 << 19);
 
     // Unsigned, so that one test per axis also rejects a negative cell.
     const uint32_t width = uint32_t(std::max(0, intel.GetWidth()));
@@ -350,7 +389,7 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
             // Clear, so that no walk reads values left by another unit's pass.
             e.height = kClearHeight;
             e.obstruction = CPodFloat();
-            m_ready[i] = 1;
+            link(i);
             continue;
         }
         const int32_t index = column + row * intel.GetWidth();
@@ -358,7 +397,7 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         if (band == kFootprintBand) {
             e.height = h0;
             e.obstruction = CPodFloat();
-            m_ready[i] = 1;
+            link(i);
             views.push_back(FireCoverView{index, -1, CPodFloat()});
             add(index, nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
             continue;
@@ -371,8 +410,24 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         CPodFloat v(1);
         const CPodFloat slope = CPodFloat(ht - h0) / CPodFloat(g / 2 + e.distance);
         int32_t p = e.parent;
-        if (m_entries[size_t(p)].distance > snapped)
+        if (m_entries[size_t(p)].distance > snapped) {
             v -= attenuation * CPodFloat(m_entries[size_t(p)].distance) / CPodFloat(100);
+            // Through a known chain, when no sum or product of the walk
+            // would wrap: blocked where the ground rises above the line
+            // somewhere (rise > floor(distance x slope) for whole numbers),
+            // else the sight less all the chain's obstructions.
+            const SightChain& chain = m_chains[size_t(p)];
+            const int64_t left = int64_t(v.GetRaw()) - chain.obstruction;
+            const int64_t s64 = slope.GetRaw();
+            if (m_ready[size_t(p)] == kChained && chainsExact && left >= INT32_MIN &&
+                (s64 < 0 ? -s64 : s64) * e.distance <= INT32_MAX) {
+                if (chain.run != 0 && s64 * chain.run < 4096 * chain.rise)
+                    v = CPodFloat();
+                else
+                    v = CPodFloat::FromRaw(left);
+                p = 0;  // the walk has nothing left to do
+            }
+        }
         while (m_entries[size_t(p)].distance > snapped) {
             const GridOffsetEntry& ancestor = prepare(size_t(p));
             const int32_t rise = CPodFloatToInt(CPodFloat(ancestor.distance) * slope);

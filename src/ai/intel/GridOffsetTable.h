@@ -160,8 +160,16 @@ private:
     int32_t m_cellSize = 0;
     std::vector<GridOffsetEntry> m_entries;
     // Per entry, whether this pass has given it its cell's height and
-    // obstruction; a cell is read only when a view is judged through it.
+    // obstruction, and its chain; a cell is read only when a view is judged
+    // through it.
     std::vector<uint8_t> m_ready;
+    struct SightChain {
+        int64_t obstruction = 0;
+        // The steepest rise above the firer over its run, 0 for none.
+        int64_t rise = 0;
+        int64_t run = 0;
+    };
+    std::vector<SightChain> m_chains;
     // A pass's adds and views, before the memo takes its copy.
     std::vector<FireCoverAdd> m_addScratch;
     std::vector<FireCoverView> m_viewScratch;

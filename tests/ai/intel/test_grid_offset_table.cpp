@@ -424,6 +424,116 @@ TEST_F(FireCover, ReplayedCoverStopsAtFullLikeAFirstPass)
 
 namespace {
 
+// The pass as plainly written: every entry in turn, each view judged by
+// walking its chain towards the firer. Values added with AddToCell, in the
+// same order, so that full cells saturate alike.
+void PlainFireCover(const GridOffsetTable& offsets, const Map& map, ScenSideIntel& intel, const ScenBaseForce& unit)
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    MapTerrainTable& table = *scenario->GetTerrainTable();
+    const int32_t g = offsets.GetCellSize();
+    int16_t aper[8], aarm[8], armour = 0;
+    GridOffsetTable::GetFireValues(unit, aper, aarm, armour);
+    const P location = unit.GetLocation();
+    ScenWeatherRegion* region = scenario->GetDefaultWeatherRegion();
+    ScenHourlyWeather hour;
+    if (region)
+        hour = region->GetCurrentConditions();
+    else
+        ScenWeatherRegion::MakeVisibilityConditions(0, hour);
+    const int light = ScenWeatherRegion::GetLightLevel(hour, region ? region->GetMoonPhase() : 0);
+    const int32_t range = CPodFloatToInt(CPodFloat(9999) * map.GetLightVisibilityFactor(light) *
+                                         map.GetWeatherVisibilityFactor(ScenWeatherRegion::GetObscuration(hour)));
+    const int32_t t = table.GetCellSize();
+    const GridLoc own(location);
+    const int32_t h0 = table.GetHeight(location) + 2;
+    const int32_t snapped = std::max(0, (unit.GetEffectiveRadius() + g / 2 - 1) / g) * g;
+    const CPodFloat attenuation = CPodFloat(t) / CPodFloat(range) * CPodFloat(g) / CPodFloat(t);
+    const std::vector<GridOffsetEntry>& entries = offsets.GetEntries();
+    uint16_t* layers[3] = {intel.GetLayer(ScenSideIntel::kFriendlyAPerCover),
+                           intel.GetLayer(ScenSideIntel::kFriendlyAArmCover),
+                           intel.GetLayer(ScenSideIntel::kFriendlyArmourCover)};
+    auto add = [&](int32_t index, int32_t p, int32_t a, int32_t w) {
+        ScenSideIntel::AddToCell(layers[0], index, uint32_t(std::max(0, p)));
+        ScenSideIntel::AddToCell(layers[1], index, uint32_t(std::max(0, a)));
+        ScenSideIntel::AddToCell(layers[2], index, uint32_t(std::max(0, w)));
+    };
+    auto spread = [](int16_t value, CPodFloat factor) {
+        return value <= 0 ? 0 : std::max(1, CPodFloatToInt(CPodFloat(int(value)) * factor));
+    };
+    // A cell off the picture stands for clear ground at no height.
+    auto inside = [&](const GridLoc& cell) { return GridOffsetTable::IsInsideGrid(intel, cell); };
+    auto at = [&](const GridOffsetEntry& e) { return GridLoc(own.GetColumn() + e.column, own.GetRow() + e.row); };
+    for (const GridOffsetEntry& e : entries) {
+        const GridLoc target = at(e);
+        if (!inside(target))
+            continue;
+        const int32_t index = intel.GetCellIndex(target);
+        if (e.distance <= snapped) {
+            add(index, aper[0], aarm[0], armour);
+            continue;
+        }
+        const int band = EstabForce::GetRangeBand(e.distance - snapped);
+        if (aper[band] <= 0 && aarm[band] <= 0 && armour <= 0)
+            continue;
+        const int32_t ht = table.GetGridMeanHeight(target);
+        const CPodFloat slope = CPodFloat(ht - h0) / CPodFloat(g / 2 + e.distance);
+        CPodFloat v(1);
+        bool blocked = false;
+        const GridOffsetEntry* a = &entries[size_t(e.parent)];
+        if (a->distance > snapped)
+            v -= attenuation * CPodFloat(a->distance) / CPodFloat(100);
+        for (; a->distance > snapped && !blocked && v > CPodFloat(); a = &entries[size_t(a->parent)]) {
+            if (!inside(at(*a)))
+                continue;
+            const int32_t rise = CPodFloatToInt(CPodFloat(a->distance) * slope);
+            blocked = table.GetGridMeanHeight(at(*a)) > h0 + rise;
+            v -= table.GetGridMeanVisibilityReduction(at(*a)) * CPodFloat(g) / CPodFloat(100);
+        }
+        if (blocked || v <= CPodFloat())
+            continue;
+        const CPodFloat factor = CPodFloat::Interpolate(v, CPodFloat(0.75), CPodFloat(1.0), 0) *
+                                 GridOffsetTable::GetHeightFactor(h0 - ht) * table.GetGridCoverFactor(target);
+        add(index, spread(aper[band], factor), spread(aarm[band], factor), spread(armour, factor));
+    }
+}
+
+// On random hills and woods, units of every type and size anywhere on the
+// picture (its edges too) spread what the plain pass spreads.
+TEST_F(FireCover, RandomGroundSpreadsWhatThePlainPassSpreads)
+{
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    EstabForce* const types[3] = {estab.alliedInfantry, estab.alliedAntiTank, estab.alliedArmour};
+    for (int ground = 0; ground < 6; ++ground) {
+        SCOPED_TRACE(ground);
+        for (int hill = 0; hill < 12; ++hill) {
+            const int32_t x = 150 * pick(60), y = 150 * pick(60);
+            map->Rect(26 + pick(15), x, y, x + 150 * (1 + pick(12)), y + 150 * (1 + pick(12)));
+        }
+        for (int wood = 0; wood < 10; ++wood) {
+            const int32_t x = 150 * pick(60), y = 150 * pick(60);
+            map->Rect(TerrainCode::kWoods, x, y, x + 100 * (1 + pick(8)), y + 100 * (1 + pick(8)));
+        }
+        map->Build();
+        scentest::AttachMap(builder.Root(), *map);
+        for (int n = 0; n < 12; ++n) {
+            ScenRealForce* unit = Unit(P(pick(9000), pick(9000)), 150 * pick(4));
+            unit->SetEstab(types[pick(3)]);
+            intel->Clear();
+            GridOffsetTable first;
+            first.Build(300, 3000);
+            first.AddFriendlyFireCover(map->GetMap(), *intel, *unit);
+            const auto spread = Layer(ScenSideIntel::kFriendlyAPerCover);
+            const auto spreadArmour = Layer(ScenSideIntel::kFriendlyArmourCover);
+            intel->Clear();
+            PlainFireCover(first, map->GetMap(), *intel, *unit);
+            ASSERT_EQ(spread, Layer(ScenSideIntel::kFriendlyAPerCover)) << n;
+            ASSERT_EQ(spreadArmour, Layer(ScenSideIntel::kFriendlyArmourCover)) << n;
+        }
+    }
+}
+
 // A random run of changes, some that every pass reads (place, extent, values
 // through the condition, rout, strength and type, the light, the ground) and
 // some that it does not (facing, speed, a step inside the cell on level
