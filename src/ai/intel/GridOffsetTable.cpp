@@ -232,6 +232,10 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     const int32_t t = table->GetCellSize();
     const GridLoc own(location);
     const int32_t h0 = table->GetHeight(location) + 2;
+    // Never below the own cell: a damaged file's negative extents would leave
+    // the walk back towards it without an end.
+    const int32_t footprint = std::max(0, (radius + g / 2 - 1) / g);
+    const int32_t snapped = footprint * g;
 
     FireCoverInputs inputs;
     inputs.table = table;
@@ -245,7 +249,7 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     inputs.column = own.GetColumn();
     inputs.row = own.GetRow();
     inputs.ownHeight = h0;
-    inputs.radius = radius;
+    inputs.footprint = footprint;
     inputs.range = range;
     std::copy(aper, aper + 8, inputs.values.begin());
     std::copy(aarm, aarm + 8, inputs.values.begin() + 8);
@@ -300,11 +304,6 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     memo.inputs = FireCoverInputs{};
     std::vector<FireCoverView>& views = m_viewScratch;
     views.clear();
-
-    // Never below the own cell: a damaged file's negative extents would leave
-    // the walk back towards it without an end.
-    const int32_t footprint = std::max(0, (radius + g / 2 - 1) / g);
-    const int32_t snapped = footprint * g;
 
     m_entries[0].height = h0;
     m_entries[0].obstruction = CPodFloat();

@@ -97,7 +97,8 @@ private:
         int32_t column = 0;
         int32_t row = 0;
         int32_t ownHeight = 0;
-        int32_t radius = 0;
+        // The unit's radius in whole cells of the offsets, all of it the pass reads.
+        int32_t footprint = 0;
         int32_t range = 0;
         std::array<int16_t, 17> values{};
 
@@ -117,7 +118,7 @@ private:
         int32_t band;
         CPodFloat factor;
     };
-    // The views hang on the ground, the unit's place, radius and the range
+    // The views hang on the ground, the unit's place, footprint and the range
     // alone (every input but the values), so a unit whose values alone change
     // (its condition, say) spreads them over the views of its last pass.
     struct FireCoverMemo {

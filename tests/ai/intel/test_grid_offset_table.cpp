@@ -537,7 +537,7 @@ TEST_F(FireCover, RandomGroundSpreadsWhatThePlainPassSpreads)
 // A random run of changes, some that every pass reads (place, extent, values
 // through the condition, rout, strength and type, the light, the ground) and
 // some that it does not (facing, speed, a step inside the cell on level
-// ground), and new offsets: after each, a table that has spread the units before spreads what a
+// ground, a radius inside the same whole cells), and new offsets: after each, a table that has spread the units before spreads what a
 // table spreading them for the first time spreads. The crowd is large enough
 // for the table of memos to grow while units keep theirs.
 TEST_F(FireCover, RandomChangesSpreadWhatAFirstPassSpreads)
@@ -588,8 +588,9 @@ TEST_F(FireCover, RandomChangesSpreadWhatAFirstPassSpreads)
         switch (change) {
         case 0: u->SetLocation(places[pick(10)]); break;
         case 1:
-            u->SetUnitFrontage(300 * pick(4));
-            u->SetUnitDepth(300 * pick(4));
+            // Often a new radius inside the same whole cells.
+            u->SetUnitFrontage(100 * pick(10));
+            u->SetUnitDepth(100 * pick(10));
             break;
         case 2: u->SetCohesion(CPodFloat::FromRaw(pick(4097))); break;
         case 3: u->SetFatigue(CPodFloat::FromRaw(pick(4097))); break;
