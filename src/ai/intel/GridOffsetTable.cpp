@@ -17,6 +17,15 @@ namespace {
 
 // A scratch height that no sight line passes under: a cell off the grid is clear.
 constexpr int32_t kClearHeight = INT32_MIN;
+// An entry's band when it lies inside the footprint or beyond the reach.
+constexpr int8_t kFootprintBand = -1;
+constexpr int8_t kBeyondReach = -2;
+static_assert(EstabForce::kRangeBands <= 8, "a band table keeps eight bands");
+// An entry's scratch in a pass: not read yet; its cell's values read; and its
+// chain known too.
+constexpr uint8_t kUnread = 0;
+constexpr uint8_t kRead = 1;
+constexpr uint8_t kChained = 2;
 
 int32_t Sign(int32_t v)
 {
@@ -26,6 +35,13 @@ int32_t Sign(int32_t v)
 CPodFloat ScaledValue(int16_t value, CPodFloat factor)
 {
     return CPodFloat(int(value)) * factor;
+}
+
+// The top bits of the address's Fibonacci product: the low bits of an address
+// are mostly the allocator's alignment.
+size_t MemoSlotOf(const void* unit, int bits)
+{
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(unit)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
 } // namespace
@@ -92,6 +108,8 @@ uint32_t GridOffsetTable::Build(int32_t cellSize, int32_t radius)
 {
     ++m_entriesVersion;
     m_memos.clear();
+    m_memoSlots.clear();
+    m_memoSlotBits = 0;
     m_entries.clear();
     m_cellSize = cellSize;
     if (cellSize <= 0)
@@ -212,6 +230,12 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     const int32_t range =
         CPodFloatToInt(CPodFloat(9999) * map.GetLightVisibilityFactor(light) * map.GetWeatherVisibilityFactor(weather));
     const int32_t t = table->GetCellSize();
+    const GridLoc own(location);
+    const int32_t h0 = table->GetHeight(location) + 2;
+    // Never below the own cell: a damaged file's negative extents would leave
+    // the walk back towards it without an end.
+    const int32_t footprint = std::max(0, (radius + g / 2 - 1) / g);
+    const int32_t snapped = footprint * g;
 
     FireCoverInputs inputs;
     inputs.table = table;
@@ -222,14 +246,15 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     inputs.tableCellSize = t;
     inputs.width = intel.GetWidth();
     inputs.height = intel.GetHeight();
-    inputs.x = location.GetX();
-    inputs.y = location.GetY();
-    inputs.radius = radius;
+    inputs.column = own.GetColumn();
+    inputs.row = own.GetRow();
+    inputs.ownHeight = h0;
+    inputs.footprint = footprint;
     inputs.range = range;
     std::copy(aper, aper + 8, inputs.values.begin());
     std::copy(aarm, aarm + 8, inputs.values.begin() + 8);
     inputs.values[16] = armour;
-    FireCoverMemo& memo = m_memos[&unit][firstLayer == ScenSideIntel::kEnemyAPerCover ? 0 : 1];
+    FireCoverMemo& memo = FindMemos(unit)[firstLayer == ScenSideIntel::kEnemyAPerCover ? 0 : 1];
     if (memo.inputs == inputs) {
         for (const FireCoverAdd& a : memo.adds) {
             ScenSideIntel::AddToCell(aperLayer, a.index, a.values[0]);
@@ -244,9 +269,12 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
             return 0;
         return uint32_t(std::max(1, CPodFloatToInt(ScaledValue(value, factor))));
     };
-    auto unjudgedNeeded = [&](const FireCoverView& view) {
-        return !view.judged && (aper[view.band] > 0 || aarm[view.band] > 0 || armour > 0);
-    };
+    // The bands at which the unit has something to add.
+    uint32_t useful = 0;
+    for (int band = 0; band < EstabForce::kRangeBands; ++band) {
+        if (aper[band] > 0 || aarm[band] > 0 || armour > 0)
+            useful |= 1u << band;
+    }
     // A pass gathers into the table's scratch and hands the memo an exact
     // copy: one allocation a new unit, not a run of regrowths.
     std::vector<FireCoverAdd>& adds = m_addScratch;
@@ -259,13 +287,12 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
             adds.push_back(FireCoverAdd{index, {p, a, w}});
     };
     // Only the values moved: the same views take the new values.
-    if (SameGround(memo.inputs, inputs) &&
-        std::none_of(memo.views.begin(), memo.views.end(), unjudgedNeeded)) {
+    if (SameGround(memo.inputs, inputs) && (memo.unjudgedBands & useful) == 0) {
         memo.inputs = FireCoverInputs{};
         for (const FireCoverView& view : memo.views) {
             if (view.band < 0)
                 add(view.index, nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
-            else if (view.judged)
+            else
                 add(view.index, spreadBy(aper[view.band], view.factor), spreadBy(aarm[view.band], view.factor),
                     spreadBy(armour, view.factor));
         }
@@ -278,17 +305,10 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     std::vector<FireCoverView>& views = m_viewScratch;
     views.clear();
 
-    const GridLoc own(location);
-    const int32_t h0 = table->GetHeight(location) + 2;
-    // Never below the own cell: a damaged file's negative extents would leave
-    // the walk back towards it without an end.
-    const int32_t footprint = std::max(0, (radius + g / 2 - 1) / g);
-    const int32_t snapped = footprint * g;
-
     m_entries[0].height = h0;
     m_entries[0].obstruction = CPodFloat();
     if (IsInsideGrid(intel, own)) {
-        views.push_back(FireCoverView{intel.GetCellIndex(own), -1, CPodFloat(), true});
+        views.push_back(FireCoverView{intel.GetCellIndex(own), -1, CPodFloat()});
         add(intel.GetCellIndex(own), nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
     }
 
@@ -296,59 +316,117 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     const bool spreads = range >= 1 && t > 0;
     const CPodFloat attenuation = spreads ? CPodFloat(t) / CPodFloat(range) * CPodFloat(g) / CPodFloat(t) : CPodFloat();
 
+    // Entries past the last of a band with something to add are never
+    // judged: the pass ends there, and their bands are kept as unjudged.
+    const BandTable& bands = GetBandTable(snapped);
+    size_t end = size_t(bands.footprintEnd);
+    uint32_t unjudged = 0;
+    if (spreads) {
+        for (int band = 0; band < EstabForce::kRangeBands; ++band) {
+            if (useful & (1u << band))
+                end = std::max(end, size_t(bands.ends[size_t(band)]));
+        }
+        unjudged = bands.present & ~useful;
+    }
+
+    // An entry's chain: the sum of the obstructions of it and its ancestors
+    // beyond the footprint and the steepest rise among them, known once all
+    // of them have their cell's values and none is negative. A view through
+    // a known chain is then judged without the walk; the walk's early stops
+    // change nothing, as the sight it carries only falls.
+    m_ready.assign(m_entries.size(), kUnread);
+    m_chains.resize(m_entries.size());
+    m_chains[0] = SightChain{};
+    m_ready[0] = kChained;
+    auto link = [&](size_t i) {
+        const GridOffsetEntry& e = m_entries[i];
+        if (e.distance <= snapped) {
+            m_chains[i] = SightChain{};
+            m_ready[i] = kChained;
+            return;
+        }
+        const size_t p = size_t(e.parent);
+        if (m_ready[p] != kChained || e.obstruction < CPodFloat()) {
+            m_ready[i] = kRead;
+            return;
+        }
+        SightChain chain = m_chains[p];
+        chain.obstruction += e.obstruction.GetRaw();
+        if (e.height != kClearHeight) {
+            const int64_t rise = int64_t(e.height) - h0;
+            if (chain.run == 0 || rise * chain.run > chain.rise * e.distance) {
+                chain.rise = rise;
+                chain.run = e.distance;
+            }
+        }
+        m_chains[i] = chain;
+        m_ready[i] = kChained;
+    };
     // The cell's height and obstruction of an entry beyond the footprint,
     // worked out once in the pass, when a view first needs them.
-    m_ready.assign(m_entries.size(), 0);
     auto prepare = [&](size_t i) -> GridOffsetEntry& {
         GridOffsetEntry& e = m_entries[i];
-        if (!m_ready[i]) {
+        if (m_ready[i] == kUnread) {
             const GridLoc target(own.GetColumn() + e.column, own.GetRow() + e.row);
             e.obstruction = table->GetGridMeanVisibilityReduction(target) * CPodFloat(g) / CPodFloat(100);
             e.height = table->GetGridMeanHeight(target);
-            m_ready[i] = 1;
+            link(i);
         }
         return e;
     };
+    // Whole distances in the fixed point, as the walk's products need.
+    const bool chainsExact = m_entries.back().distance < (1 << 19);
 
     // Unsigned, so that one test per axis also rejects a negative cell.
     const uint32_t width = uint32_t(std::max(0, intel.GetWidth()));
     const uint32_t height = uint32_t(std::max(0, intel.GetHeight()));
-    for (size_t i = 1; i < m_entries.size(); ++i) {
+    for (size_t i = 1; i < end; ++i) {
         GridOffsetEntry& e = m_entries[i];
-        const GridLoc target(own.GetColumn() + e.column, own.GetRow() + e.row);
-        if (uint32_t(target.GetColumn()) >= width || uint32_t(target.GetRow()) >= height) {
+        const int32_t column = own.GetColumn() + e.column;
+        const int32_t row = own.GetRow() + e.row;
+        if (uint32_t(column) >= width || uint32_t(row) >= height) {
             // Clear, so that no walk reads values left by another unit's pass.
             e.height = kClearHeight;
             e.obstruction = CPodFloat();
-            m_ready[i] = 1;
+            link(i);
             continue;
         }
-        const int32_t index = intel.GetCellIndex(target);
-        if (e.distance <= snapped) {
+        const int32_t index = column + row * intel.GetWidth();
+        const int band = bands.bands[i];
+        if (band == kFootprintBand) {
             e.height = h0;
             e.obstruction = CPodFloat();
-            m_ready[i] = 1;
-            views.push_back(FireCoverView{index, -1, CPodFloat(), true});
+            link(i);
+            views.push_back(FireCoverView{index, -1, CPodFloat()});
             add(index, nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
             continue;
         }
-        // Entries farther out lie farther still: nothing beyond the reach is
-        // ever walked through.
-        const int32_t reach = std::max(0, e.distance - snapped);
-        if (!spreads || reach > GridOffsetTable::kFireCoverRadius)
+        // Nothing beyond the reach, nothing without visibility, nothing to
+        // add at this range: the view need not be judged.
+        if (!spreads || band < 0 || !(useful & (1u << band)))
             continue;
-        // Nothing to add at this range: the view need not be judged.
-        const int band = EstabForce::GetRangeBand(reach);
-        if (aper[band] <= 0 && aarm[band] <= 0 && armour <= 0) {
-            views.push_back(FireCoverView{index, band, CPodFloat(), false});
-            continue;
-        }
         const int32_t ht = prepare(i).height;
         CPodFloat v(1);
         const CPodFloat slope = CPodFloat(ht - h0) / CPodFloat(g / 2 + e.distance);
         int32_t p = e.parent;
-        if (m_entries[size_t(p)].distance > snapped)
+        if (m_entries[size_t(p)].distance > snapped) {
             v -= attenuation * CPodFloat(m_entries[size_t(p)].distance) / CPodFloat(100);
+            // Through a known chain, when no sum or product of the walk
+            // would wrap: blocked where the ground rises above the line
+            // somewhere (rise > floor(distance x slope) for whole numbers),
+            // else the sight less all the chain's obstructions.
+            const SightChain& chain = m_chains[size_t(p)];
+            const int64_t left = int64_t(v.GetRaw()) - chain.obstruction;
+            const int64_t s64 = slope.GetRaw();
+            if (m_ready[size_t(p)] == kChained && chainsExact && left >= INT32_MIN &&
+                (s64 < 0 ? -s64 : s64) * e.distance <= INT32_MAX) {
+                if (chain.run != 0 && s64 * chain.run < 4096 * chain.rise)
+                    v = CPodFloat();
+                else
+                    v = CPodFloat::FromRaw(left);
+                p = 0;  // the walk has nothing left to do
+            }
+        }
         while (m_entries[size_t(p)].distance > snapped) {
             const GridOffsetEntry& ancestor = prepare(size_t(p));
             const int32_t rise = CPodFloatToInt(CPodFloat(ancestor.distance) * slope);
@@ -363,16 +441,80 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         }
         if (v <= CPodFloat())
             continue;
+        const GridLoc target(column, row);
         const CPodFloat sight = CPodFloat::Interpolate(v, CPodFloat(0.75), CPodFloat(1.0), 0);
         const CPodFloat heightFactor = GetHeightFactor(h0 - ht);
         const CPodFloat terrain = table->GetGridCoverFactor(target);
         const CPodFloat factor = sight * heightFactor * terrain;
-        views.push_back(FireCoverView{index, band, factor, true});
+        views.push_back(FireCoverView{index, band, factor});
         add(index, spreadBy(aper[band], factor), spreadBy(aarm[band], factor), spreadBy(armour, factor));
     }
     memo.adds = adds;
     memo.views = views;
+    memo.unjudgedBands = unjudged;
     memo.inputs = inputs;
+}
+
+const GridOffsetTable::BandTable& GridOffsetTable::GetBandTable(int32_t snapped)
+{
+    if (m_bandTablesVersion != m_entriesVersion) {
+        m_bandTables.clear();
+        m_bandTablesVersion = m_entriesVersion;
+    }
+    for (const BandTable& table : m_bandTables) {
+        if (table.snapped == snapped)
+            return table;
+    }
+    // Units come in a few sizes; a damaged file's many only rebuild more often.
+    if (m_bandTables.size() >= 16)
+        m_bandTables.clear();
+    BandTable& table = m_bandTables.emplace_back();
+    table.snapped = snapped;
+    table.bands.resize(m_entries.size());
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const int32_t distance = m_entries[i].distance;
+        int8_t band = kFootprintBand;
+        if (distance > snapped) {
+            // Entries farther out lie farther still: nothing beyond the
+            // reach is ever walked through.
+            const int32_t reach = std::max(0, distance - snapped);
+            band = reach > GridOffsetTable::kFireCoverRadius ? kBeyondReach : int8_t(EstabForce::GetRangeBand(reach));
+        } else {
+            table.footprintEnd = int32_t(i + 1);
+        }
+        table.bands[i] = band;
+        if (band >= 0) {
+            table.ends[size_t(band)] = int32_t(i + 1);
+            table.present |= 1u << band;
+        }
+    }
+    return table;
+}
+
+std::array<GridOffsetTable::FireCoverMemo, 2>& GridOffsetTable::FindMemos(const ScenBaseForce& unit)
+{
+    // At most half full, so that a probe ends soon at an empty slot.
+    if (2 * (m_memos.size() + 1) > m_memoSlots.size()) {
+        m_memoSlotBits = std::max(6, m_memoSlotBits + 1);
+        std::vector<MemoSlot> old(size_t(1) << m_memoSlotBits, MemoSlot{nullptr, 0});
+        old.swap(m_memoSlots);
+        for (const MemoSlot& slot : old) {
+            if (!slot.unit)
+                continue;
+            size_t i = MemoSlotOf(slot.unit, m_memoSlotBits);
+            while (m_memoSlots[i].unit)
+                i = (i + 1) & (m_memoSlots.size() - 1);
+            m_memoSlots[i] = slot;
+        }
+    }
+    size_t i = MemoSlotOf(&unit, m_memoSlotBits);
+    while (m_memoSlots[i].unit) {
+        if (m_memoSlots[i].unit == &unit)
+            return m_memos[m_memoSlots[i].memos];
+        i = (i + 1) & (m_memoSlots.size() - 1);
+    }
+    m_memoSlots[i] = MemoSlot{&unit, uint32_t(m_memos.size())};
+    return m_memos.emplace_back();
 }
 
 bool GridOffsetTable::SameGround(const FireCoverInputs& a, const FireCoverInputs& b)

@@ -5,7 +5,6 @@
 // judged from the heights and obstructions already stored along its chain.
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -92,9 +91,14 @@ private:
         int32_t tableCellSize = 0;
         int32_t width = 0;
         int32_t height = 0;
-        int32_t x = 0;
-        int32_t y = 0;
-        int32_t radius = 0;
+        // The pass reads the unit's place only as its cell and the ground's
+        // height there: a unit moving inside one cell of level ground spreads
+        // the same cover.
+        int32_t column = 0;
+        int32_t row = 0;
+        int32_t ownHeight = 0;
+        // The unit's radius in whole cells of the offsets, all of it the pass reads.
+        int32_t footprint = 0;
         int32_t range = 0;
         std::array<int16_t, 17> values{};
 
@@ -108,31 +112,65 @@ private:
     // layers, replayed in the same order while its inputs hold: most units
     // neither move nor change from one minute's pictures to the next.
     // A cell the last full pass reached, in pass order: band -1 for the
-    // footprint, else the view's factor; one left unjudged for want of any
-    // value at its band needs a full pass once the unit has one.
+    // footprint, else the view's factor.
     struct FireCoverView {
         int32_t index;
         int32_t band;
         CPodFloat factor;
-        bool judged;
     };
-    // The views hang on the ground, the unit's place, radius and the range
+    // The views hang on the ground, the unit's place, footprint and the range
     // alone (every input but the values), so a unit whose values alone change
     // (its condition, say) spreads them over the views of its last pass.
     struct FireCoverMemo {
         FireCoverInputs inputs;
         std::vector<FireCoverAdd> adds;
         std::vector<FireCoverView> views;
+        // The bands of cells the last full pass left unjudged for want of any
+        // value there (or more): one needs a full pass once the unit has one.
+        uint32_t unjudgedBands = 0;
     };
+    // The range band of each entry for one snapped footprint radius; kept
+    // while the entries hold (the entries' version and the radius are all it
+    // reads).
+    struct BandTable {
+        int32_t snapped = 0;
+        // Per entry: -1 within the footprint, -2 beyond the reach, else the band.
+        std::vector<int8_t> bands;
+        // One past the last entry within the footprint, and of each band.
+        int32_t footprintEnd = 1;
+        std::array<int32_t, 8> ends{};
+        uint32_t present = 0;
+    };
+    const BandTable& GetBandTable(int32_t snapped);
+    std::vector<BandTable> m_bandTables;
+    uint64_t m_bandTablesVersion = 0;
     static bool SameGround(const FireCoverInputs& a, const FireCoverInputs& b);
-    std::unordered_map<const ScenBaseForce*, std::array<FireCoverMemo, 2>> m_memos;
+    // The unit's memos, found by its address in a table of open addressing
+    // (the units' order is never read). The memo's inputs, not the key, decide
+    // whether it holds, so a new unit at a freed one's address is only a miss.
+    std::array<FireCoverMemo, 2>& FindMemos(const ScenBaseForce& unit);
+    struct MemoSlot {
+        const ScenBaseForce* unit;
+        uint32_t memos;
+    };
+    std::vector<MemoSlot> m_memoSlots;
+    int m_memoSlotBits = 0;
+    std::vector<std::array<FireCoverMemo, 2>> m_memos;
     uint64_t m_entriesVersion = 0;
 
     int32_t m_cellSize = 0;
     std::vector<GridOffsetEntry> m_entries;
     // Per entry, whether this pass has given it its cell's height and
-    // obstruction; a cell is read only when a view is judged through it.
+    // obstruction, and its chain; a cell is read only when a view is judged
+    // through it.
     std::vector<uint8_t> m_ready;
+    struct SightChain {
+        int64_t obstruction = 0;
+        // The steepest rise above the firer over its run, 0 for none.
+        int64_t rise = 0;
+        int64_t run = 0;
+    };
+    std::vector<SightChain> m_chains;
     // A pass's adds and views, before the memo takes its copy.
     std::vector<FireCoverAdd> m_addScratch;
     std::vector<FireCoverView> m_viewScratch;

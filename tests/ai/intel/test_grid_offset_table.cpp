@@ -424,17 +424,143 @@ TEST_F(FireCover, ReplayedCoverStopsAtFullLikeAFirstPass)
 
 namespace {
 
+// The pass as plainly written: every entry in turn, each view judged by
+// walking its chain towards the firer. Values added with AddToCell, in the
+// same order, so that full cells saturate alike.
+void PlainFireCover(const GridOffsetTable& offsets, const Map& map, ScenSideIntel& intel, const ScenBaseForce& unit)
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    MapTerrainTable& table = *scenario->GetTerrainTable();
+    const int32_t g = offsets.GetCellSize();
+    int16_t aper[8], aarm[8], armour = 0;
+    GridOffsetTable::GetFireValues(unit, aper, aarm, armour);
+    const P location = unit.GetLocation();
+    ScenWeatherRegion* region = scenario->GetDefaultWeatherRegion();
+    ScenHourlyWeather hour;
+    if (region)
+        hour = region->GetCurrentConditions();
+    else
+        ScenWeatherRegion::MakeVisibilityConditions(0, hour);
+    const int light = ScenWeatherRegion::GetLightLevel(hour, region ? region->GetMoonPhase() : 0);
+    const int32_t range = CPodFloatToInt(CPodFloat(9999) * map.GetLightVisibilityFactor(light) *
+                                         map.GetWeatherVisibilityFactor(ScenWeatherRegion::GetObscuration(hour)));
+    const int32_t t = table.GetCellSize();
+    const GridLoc own(location);
+    const int32_t h0 = table.GetHeight(location) + 2;
+    const int32_t snapped = std::max(0, (unit.GetEffectiveRadius() + g / 2 - 1) / g) * g;
+    const CPodFloat attenuation = CPodFloat(t) / CPodFloat(range) * CPodFloat(g) / CPodFloat(t);
+    const std::vector<GridOffsetEntry>& entries = offsets.GetEntries();
+    uint16_t* layers[3] = {intel.GetLayer(ScenSideIntel::kFriendlyAPerCover),
+                           intel.GetLayer(ScenSideIntel::kFriendlyAArmCover),
+                           intel.GetLayer(ScenSideIntel::kFriendlyArmourCover)};
+    auto add = [&](int32_t index, int32_t p, int32_t a, int32_t w) {
+        ScenSideIntel::AddToCell(layers[0], index, uint32_t(std::max(0, p)));
+        ScenSideIntel::AddToCell(layers[1], index, uint32_t(std::max(0, a)));
+        ScenSideIntel::AddToCell(layers[2], index, uint32_t(std::max(0, w)));
+    };
+    auto spread = [](int16_t value, CPodFloat factor) {
+        return value <= 0 ? 0 : std::max(1, CPodFloatToInt(CPodFloat(int(value)) * factor));
+    };
+    // A cell off the picture stands for clear ground at no height.
+    auto inside = [&](const GridLoc& cell) { return GridOffsetTable::IsInsideGrid(intel, cell); };
+    auto at = [&](const GridOffsetEntry& e) { return GridLoc(own.GetColumn() + e.column, own.GetRow() + e.row); };
+    for (const GridOffsetEntry& e : entries) {
+        const GridLoc target = at(e);
+        if (!inside(target))
+            continue;
+        const int32_t index = intel.GetCellIndex(target);
+        if (e.distance <= snapped) {
+            add(index, aper[0], aarm[0], armour);
+            continue;
+        }
+        const int band = EstabForce::GetRangeBand(e.distance - snapped);
+        if (aper[band] <= 0 && aarm[band] <= 0 && armour <= 0)
+            continue;
+        const int32_t ht = table.GetGridMeanHeight(target);
+        const CPodFloat slope = CPodFloat(ht - h0) / CPodFloat(g / 2 + e.distance);
+        CPodFloat v(1);
+        bool blocked = false;
+        const GridOffsetEntry* a = &entries[size_t(e.parent)];
+        if (a->distance > snapped)
+            v -= attenuation * CPodFloat(a->distance) / CPodFloat(100);
+        for (; a->distance > snapped && !blocked && v > CPodFloat(); a = &entries[size_t(a->parent)]) {
+            if (!inside(at(*a)))
+                continue;
+            const int32_t rise = CPodFloatToInt(CPodFloat(a->distance) * slope);
+            blocked = table.GetGridMeanHeight(at(*a)) > h0 + rise;
+            v -= table.GetGridMeanVisibilityReduction(at(*a)) * CPodFloat(g) / CPodFloat(100);
+        }
+        if (blocked || v <= CPodFloat())
+            continue;
+        const CPodFloat factor = CPodFloat::Interpolate(v, CPodFloat(0.75), CPodFloat(1.0), 0) *
+                                 GridOffsetTable::GetHeightFactor(h0 - ht) * table.GetGridCoverFactor(target);
+        add(index, spread(aper[band], factor), spread(aarm[band], factor), spread(armour, factor));
+    }
+}
+
+// On random hills and woods, units of every type and size anywhere on the
+// picture (its edges too) spread what the plain pass spreads.
+TEST_F(FireCover, RandomGroundSpreadsWhatThePlainPassSpreads)
+{
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    EstabForce* const types[3] = {estab.alliedInfantry, estab.alliedAntiTank, estab.alliedArmour};
+    for (int ground = 0; ground < 6; ++ground) {
+        SCOPED_TRACE(ground);
+        for (int hill = 0; hill < 12; ++hill) {
+            const int32_t x = 150 * pick(60), y = 150 * pick(60);
+            map->Rect(26 + pick(15), x, y, x + 150 * (1 + pick(12)), y + 150 * (1 + pick(12)));
+        }
+        for (int wood = 0; wood < 10; ++wood) {
+            const int32_t x = 150 * pick(60), y = 150 * pick(60);
+            map->Rect(TerrainCode::kWoods, x, y, x + 100 * (1 + pick(8)), y + 100 * (1 + pick(8)));
+        }
+        map->Build();
+        scentest::AttachMap(builder.Root(), *map);
+        for (int n = 0; n < 12; ++n) {
+            ScenRealForce* unit = Unit(P(pick(9000), pick(9000)), 150 * pick(4));
+            unit->SetEstab(types[pick(3)]);
+            intel->Clear();
+            GridOffsetTable first;
+            first.Build(300, 3000);
+            first.AddFriendlyFireCover(map->GetMap(), *intel, *unit);
+            const auto spread = Layer(ScenSideIntel::kFriendlyAPerCover);
+            const auto spreadArmour = Layer(ScenSideIntel::kFriendlyArmourCover);
+            intel->Clear();
+            PlainFireCover(first, map->GetMap(), *intel, *unit);
+            ASSERT_EQ(spread, Layer(ScenSideIntel::kFriendlyAPerCover)) << n;
+            ASSERT_EQ(spreadArmour, Layer(ScenSideIntel::kFriendlyArmourCover)) << n;
+        }
+    }
+}
+
 // A random run of changes, some that every pass reads (place, extent, values
-// through the condition, rout, strength and type, the ground) and some that it
-// does not (facing, speed): after each, a table that has spread the units
-// before spreads what a table spreading them for the first time spreads.
+// through the condition, rout, strength and type, the light, the ground) and
+// some that it does not (facing, speed, a step inside the cell on level
+// ground, a radius inside the same whole cells), and new offsets: after each, a table that has spread the units before spreads what a
+// table spreading them for the first time spreads. The crowd is large enough
+// for the table of memos to grow while units keep theirs.
 TEST_F(FireCover, RandomChangesSpreadWhatAFirstPassSpreads)
 {
-    ScenRealForce* unit = Unit(P(4650, 4650), 300);
-    ScenRealForce* other = Unit(P(3000, 5000), 150);
-    ScenRealForce* units[2] = {unit, other};
+    // A plateau whose edge runs through the middle of column 15's cells.
+    map->Rect(30, 4650, 0, 9000, 9000);
+    map->Build();
+    scentest::AttachMap(builder.Root(), *map);
+    // Pairs inside one cell from the fifth on; the last two share one of the
+    // third's cell's column and row.
+    const P places[] = {P(4650, 4650), P(4700, 4650), P(1200, 8800), P(150, 150),  P(4550, 4650),
+                        P(4750, 4650), P(1210, 8810), P(1390, 8890), P(2850, 8800), P(1250, 2000)};
+    ASSERT_EQ(GridLoc(places[4]), GridLoc(places[5]));
+    ASSERT_NE(map->Table().GetHeight(places[4]), map->Table().GetHeight(places[5]));
+    ASSERT_EQ(GridLoc(places[6]), GridLoc(places[7]));
+    ASSERT_EQ(map->Table().GetHeight(places[6]), map->Table().GetHeight(places[7]));
+
+    std::mt19937 random(20261231);
+    const auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    std::vector<ScenRealForce*> units;
+    for (int i = 0; i < 40; ++i)
+        units.push_back(Unit(P(150 + 300 * pick(30), 150 + 300 * pick(30)), 150 * pick(3)));
     EstabForce* const types[3] = {estab.alliedInfantry, estab.alliedAntiTank, estab.alliedArmour};
-    const P places[4] = {P(4650, 4650), P(4700, 4650), P(1200, 8800), P(150, 150)};
     const auto layers = [&] {
         std::vector<std::vector<uint16_t>> all;
         for (int layer = 0; layer < 3; ++layer) {
@@ -443,17 +569,28 @@ TEST_F(FireCover, RandomChangesSpreadWhatAFirstPassSpreads)
         }
         return all;
     };
-    std::mt19937 random(20261231);
-    const auto pick = [&](int n) { return int(random() % uint32_t(n)); };
-    for (int round = 0; round < 120; ++round) {
-        ScenRealForce* u = units[pick(2)];
-        const int change = pick(10);
+    const auto spreadAll = [&](GridOffsetTable& t) {
+        intel->Clear();
+        for (ScenRealForce* v : units) {
+            t.AddFriendlyFireCover(map->GetMap(), *intel, *v);
+            t.AddEnemyFireCover(map->GetMap(), *intel, *v);
+        }
+        t.AddFriendlyFireCover(map->GetMap(), *intel, *units[0]);
+        return layers();
+    };
+    int32_t cell = 300;
+    int32_t radius = 3000;
+    for (int round = 0; round < 1000; ++round) {
+        // Most changes go to two units, so that each sees many in a row.
+        ScenRealForce* u = units[size_t(pick(4) != 0 ? pick(2) : pick(40))];
+        const int change = pick(14);
         SCOPED_TRACE(::testing::Message() << "round " << round << " change " << change);
         switch (change) {
-        case 0: u->SetLocation(places[pick(4)]); break;
+        case 0: u->SetLocation(places[pick(10)]); break;
         case 1:
-            u->SetUnitFrontage(300 * pick(4));
-            u->SetUnitDepth(300 * pick(4));
+            // Often a new radius inside the same whole cells.
+            u->SetUnitFrontage(100 * pick(10));
+            u->SetUnitDepth(100 * pick(10));
             break;
         case 2: u->SetCohesion(CPodFloat::FromRaw(pick(4097))); break;
         case 3: u->SetFatigue(CPodFloat::FromRaw(pick(4097))); break;
@@ -462,28 +599,45 @@ TEST_F(FireCover, RandomChangesSpreadWhatAFirstPassSpreads)
         case 6: u->SetEstab(types[pick(3)]); break;
         case 7: u->SetFacing(CPodFloat(pick(360))); break;
         case 8: u->SetSpeed(CPodFloat(pick(30))); break;
+        case 9:
+        case 12:
+        case 13: {
+            // A step to a place that differs from the last in one part only:
+            // the ground's height inside a cell, the place inside a cell of
+            // level ground, the column or the row.
+            const std::vector<int> groups[3] = {{4, 5}, {6, 7}, {2, 8, 9}};
+            const std::vector<int>& group = groups[pick(3)];
+            const auto at = std::find_if(group.begin(), group.end(),
+                                         [&](int i) { return u->GetLocation() == places[size_t(i)]; });
+            const size_t next = at == group.end() ? 0 : size_t(at - group.begin() + 1 + pick(int(group.size()) - 1));
+            u->SetLocation(places[size_t(group[next % group.size()])]);
+            break;
+        }
+        case 10: {
+            const CPodFloat factor = CPodFloat::FromRaw(pick(4097));
+            for (int light = 0; light < Map::kLightFactors; ++light)
+                map->GetMap().SetLightVisibilityFactor(light, factor);
+            break;
+        }
         default:
             if (pick(4) == 0) {
                 map->Rect(35 + pick(5), 300 * pick(30), 0, 300 * pick(30), 9000);
                 map->Build();
                 scentest::AttachMap(builder.Root(), *map);
+            } else if (pick(3) == 0) {
+                // Other offsets under the same units: a shorter radius
+                // (whose offsets begin as the longer one's do) or longer cells.
+                const int which = pick(3);
+                cell = which == 2 ? 600 : 300;
+                radius = which == 1 ? 2400 : 3000;
+                table.Build(cell, radius);
             }
             break;
         }
-        intel->Clear();
-        for (ScenRealForce* v : {unit, other, unit}) {
-            table.AddFriendlyFireCover(map->GetMap(), *intel, *v);
-            table.AddEnemyFireCover(map->GetMap(), *intel, *v);
-        }
-        const auto kept = layers();
-        intel->Clear();
+        const auto kept = spreadAll(table);
         GridOffsetTable first;
-        first.Build(300, 3000);
-        for (ScenRealForce* v : {unit, other, unit}) {
-            first.AddFriendlyFireCover(map->GetMap(), *intel, *v);
-            first.AddEnemyFireCover(map->GetMap(), *intel, *v);
-        }
-        ASSERT_EQ(kept, layers());
+        first.Build(cell, radius);
+        ASSERT_EQ(kept, spreadAll(first));
     }
 }
 
