@@ -4,8 +4,6 @@
 
 namespace {
 
-int64_t Magnitude(int32_t v) noexcept { return v < 0 ? -static_cast<int64_t>(v) : v; }
-
 void TransferRaw(CPodArchive& archive, CPodFloat& value) {
     int32_t raw = value.GetRaw();
     archive.Transfer(raw);
@@ -57,25 +55,8 @@ void ZRPolarCoord<CPodFloat>::Serialise(CPodArchive& archive) {
     TransferRaw(archive, m_distance);
 }
 
-int32_t ZRSize<int32_t>::GetLength() const noexcept {
-    return CPodFloatToInt(CPodFloat::Hypot(CPodFloat(m_x), CPodFloat(m_y)));
-}
-
 CPodFloat ZRSize<int32_t>::GetAngle() const noexcept {
     return CPodFloat::Atan2(CPodFloat(zrgeom::Neg(m_x)), CPodFloat(zrgeom::Neg(m_y)));
-}
-
-bool ZRSize<int32_t>::IsShorterThan(int32_t limit) const noexcept {
-    // Cheap box and diamond tests first; only the band between needs the root.
-    const int64_t l = limit;
-    if (!(-l < m_x && m_x < l && -l < m_y && m_y < l)) return false;
-    if (Magnitude(m_x) + Magnitude(m_y) < l) return true;
-    return CPodFloat::HypotLess(CPodFloat(m_x), CPodFloat(m_y), CPodFloat(limit));
-}
-
-bool ZRSize<int32_t>::IsLongerThan(int32_t limit) const noexcept {
-    if (Magnitude(m_x) + Magnitude(m_y) == limit) return false;
-    return !IsShorterThan(limit);
 }
 
 ZRPolarCoord<int32_t>::ZRPolarCoord(const ZRSize<int32_t>& s) noexcept {

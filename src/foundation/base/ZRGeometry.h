@@ -47,6 +47,7 @@ constexpr int32_t Mul(int32_t a, int32_t b) noexcept {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 constexpr int32_t Neg(int32_t a) noexcept { return static_cast<int32_t>(0u - static_cast<uint32_t>(a)); }
+constexpr int64_t Magnitude(int32_t v) noexcept { return v < 0 ? -static_cast<int64_t>(v) : v; }
 } // namespace zrgeom
 
 // ---------------------------------------------------------------- whole units
@@ -71,11 +72,20 @@ public:
     friend constexpr bool operator!=(const ZRSize& a, const ZRSize& b) noexcept { return !(a == b); }
 
     // Whole part of the length (coordinates beyond +-524287 wrap as CPodFloat).
-    int32_t GetLength() const noexcept;
+    int32_t GetLength() const noexcept { return CPodFloatToInt(CPodFloat::Hypot(CPodFloat(m_x), CPodFloat(m_y))); }
     // The direction of the displacement in (-pi, pi]; 0 for the zero size.
     CPodFloat GetAngle() const noexcept;
-    bool IsShorterThan(int32_t limit) const noexcept;
-    bool IsLongerThan(int32_t limit) const noexcept;
+    bool IsShorterThan(int32_t limit) const noexcept {
+        // Cheap box and diamond tests first; only the band between needs the root.
+        const int64_t l = limit;
+        if (!(-l < m_x && m_x < l && -l < m_y && m_y < l)) return false;
+        if (zrgeom::Magnitude(m_x) + zrgeom::Magnitude(m_y) < l) return true;
+        return CPodFloat::HypotLess(CPodFloat(m_x), CPodFloat(m_y), CPodFloat(limit));
+    }
+    bool IsLongerThan(int32_t limit) const noexcept {
+        if (zrgeom::Magnitude(m_x) + zrgeom::Magnitude(m_y) == limit) return false;
+        return !IsShorterThan(limit);
+    }
 
 private:
     int32_t m_x = 0;
