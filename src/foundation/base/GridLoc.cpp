@@ -8,7 +8,6 @@ namespace {
 
 // Read by the game event thread and the user-interface thread; set only when
 // a scenario opens, before either reads it.
-std::atomic<int> s_cellSize{300};
 std::atomic<GridLoc::MapExtentFunction> s_mapExtent{nullptr};
 
 int32_t DivideByCell(int32_t v, int size) noexcept {
@@ -45,8 +44,6 @@ ZRPoint<int32_t> GridLoc::GetCentre() const noexcept {
     }
     return ZRPoint<int32_t>(x, y);
 }
-
-int GridLoc::GetCellSize() noexcept { return s_cellSize.load(std::memory_order_relaxed); }
 
 void GridLoc::SetCellSize(int size) noexcept { s_cellSize.store(size, std::memory_order_relaxed); }
 

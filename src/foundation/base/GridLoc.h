@@ -3,6 +3,7 @@
 //
 // The cell size is program-wide: 300 map units at start; a scenario sets it
 // when it opens (600 when its terrain cells are larger than 200, else 300).
+#include <atomic>
 #include <cstdint>
 
 #include "foundation/base/ZRGeometry.h"
@@ -33,7 +34,7 @@ public:
     // The cell's centre, limited to the current map's last column and row.
     ZRPoint<int32_t> GetCentre() const noexcept;
 
-    static int GetCellSize() noexcept;
+    static int GetCellSize() noexcept { return s_cellSize.load(std::memory_order_relaxed); }
     static void SetCellSize(int size) noexcept;
     // Whole part of cell size * 0.71 (raw 2908): 212 for 300, 425 for 600.
     static int GetCellRadius() noexcept;
@@ -45,6 +46,11 @@ public:
     static void SetMapExtentFunction(MapExtentFunction function) noexcept;
 
 private:
+    // Read by the game event thread and the user-interface thread; set only
+    // when a scenario opens, before either reads it. In the header because
+    // every grid conversion reads it.
+    static inline std::atomic<int> s_cellSize{300};
+
     int32_t m_column = 0;
     int32_t m_row = 0;
 };

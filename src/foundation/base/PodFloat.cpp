@@ -1,8 +1,6 @@
 #include "foundation/base/PodFloat.h"
 
-#include <algorithm>
 #include <bit>
-#include <cmath>
 #include <ostream>
 
 #include "foundation/base/PodFloatTables.h"
@@ -38,14 +36,6 @@ uint32_t NewtonRoot(uint32_t n, uint32_t g) noexcept {
     return p;
 }
 
-// The root the seeded Newton loop settles on, for n up to 2^30: the floor
-// root, one more from r * (r + 1) on. The double root of such n is exact
-// enough that its floor is the floor root; checked for every n in the range.
-uint32_t HypotRoot(uint32_t n) noexcept {
-    const uint32_t r = static_cast<uint32_t>(std::sqrt(static_cast<double>(n)));
-    return n > 0 && uint64_t(n) >= uint64_t(r) * r + r ? r + 1 : r;
-}
-
 // Step of a turn of 8192 (always even).
 uint32_t TurnStep(CPodFloat angle) noexcept {
     const int64_t q64 = static_cast<int64_t>(angle.GetRaw()) * 4096 / CPodFloat::kTrigTurnRaw;
@@ -68,14 +58,6 @@ int CPodFloat::RoundRandomly(CPodFloat x) {
     const CPodFloat r = ZRRandom::Draw();
     if (f != CPodFloat() && r < f) return Wrap32(static_cast<uint32_t>(n) + 1u);
     return n;
-}
-
-CPodFloat CPodFloat::Interpolate(CPodFloat t, CPodFloat a, CPodFloat b, int reverse) noexcept {
-    CPodFloat tt = t;
-    Clamp(CPodFloat(0), tt, CPodFloat(1));
-    if (reverse == 1) tt = CPodFloat(1) - tt;
-    const CPodFloat d = b - a;
-    return a + Min(d, d * tt);
 }
 
 CPodFloat CPodFloat::Sine(CPodFloat angle) noexcept {
@@ -161,26 +143,6 @@ uint32_t ISqrt64(int64_t n) noexcept {
 CPodFloat CPodFloat::Sqrt(CPodFloat x) noexcept {
     if (x.GetRaw() <= 0) return CPodFloat();
     return FromRaw(static_cast<int64_t>(Wrap32(ISqrt(x.GetRaw()) * 64u)));
-}
-
-CPodFloat CPodFloat::Hypot(CPodFloat x, CPodFloat y) noexcept {
-    uint64_t a = x.GetRaw() < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(x.GetRaw())) : static_cast<uint64_t>(x.GetRaw());
-    uint64_t b = y.GetRaw() < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(y.GetRaw())) : static_cast<uint64_t>(y.GetRaw());
-    // Halved until a + b <= 32768, as one halving at a time would; every
-    // shift short of bit width - 17 leaves the sum at 2^17 - 1 or more.
-    int c = 0;
-    if (a + b > 32768) {
-        c = std::max(0, int(std::bit_width(a + b)) - 17);
-        a >>= c;
-        b >>= c;
-        while (a + b > 32768) {
-            a >>= 1;
-            b >>= 1;
-            ++c;
-        }
-    }
-    const uint32_t s = static_cast<uint32_t>(a * a + b * b);
-    return FromRaw(static_cast<int64_t>(Wrap32(HypotRoot(s) << c)));
 }
 
 std::ostream& operator<<(std::ostream& os, CPodFloat x) {

@@ -10,6 +10,8 @@
 // Conversions are explicit, and arithmetic or comparison mixing a CPodFloat
 // with a float or double does not compile: a double must never slip into
 // simulation arithmetic unnoticed.
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <iosfwd>
 
@@ -159,6 +161,38 @@ private:
     int32_t m_raw = 0;
 };
 
+namespace podfloat_detail {
+// The root the seeded Newton loop settles on, for n up to 2^30: the floor
+// root, one more from r * (r + 1) on. The double root of such n is exact
+// enough that its floor is the floor root; checked for every n in the range.
+inline uint32_t HypotRoot(uint32_t n) noexcept {
+    const uint32_t r = static_cast<uint32_t>(std::sqrt(static_cast<double>(n)));
+    return n > 0 && uint64_t(n) >= uint64_t(r) * r + r ? r + 1 : r;
+}
+} // namespace podfloat_detail
+
+// In the header: the distance tests call it from every part of the model.
+inline CPodFloat CPodFloat::Hypot(CPodFloat x, CPodFloat y) noexcept {
+    uint64_t a = x.GetRaw() < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(x.GetRaw())) : static_cast<uint64_t>(x.GetRaw());
+    uint64_t b = y.GetRaw() < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(y.GetRaw())) : static_cast<uint64_t>(y.GetRaw());
+    // Halved until a + b <= 32768, as one halving at a time would; every
+    // shift short of bit width - 17 leaves the sum at 2^17 - 1 or more.
+    int c = 0;
+    if (a + b > 32768) {
+        const int w = int(std::bit_width(a + b)) - 17;
+        c = w > 0 ? w : 0;
+        a >>= c;
+        b >>= c;
+        while (a + b > 32768) {
+            a >>= 1;
+            b >>= 1;
+            ++c;
+        }
+    }
+    const uint32_t s = static_cast<uint32_t>(a * a + b * b);
+    return FromRaw(static_cast<int64_t>(static_cast<int32_t>(podfloat_detail::HypotRoot(s) << c)));
+}
+
 // The program-wide pi: CPodFloat(3.14159265), raw 12868. Distinct from the
 // trigonometry's 12867; the model's formulas use this one.
 inline constexpr CPodFloat ZRPi = CPodFloat(3.14159265);
@@ -182,6 +216,14 @@ constexpr void Clamp(int low, int& value, int high) noexcept {
     if (value < low) value = low;
     else if (value > high) value = high;
 }
+inline CPodFloat CPodFloat::Interpolate(CPodFloat t, CPodFloat a, CPodFloat b, int reverse) noexcept {
+    CPodFloat tt = t;
+    Clamp(CPodFloat(0), tt, CPodFloat(1));
+    if (reverse == 1) tt = CPodFloat(1) - tt;
+    const CPodFloat d = b - a;
+    return a + Min(d, d * tt);
+}
+
 // Step through a cyclic range (the octants 0..7); a value outside the range
 // just moves by one.
 constexpr void CycleUp(int low, int& value, int high) noexcept {

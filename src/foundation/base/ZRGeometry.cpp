@@ -55,16 +55,8 @@ void ZRPolarCoord<CPodFloat>::Serialise(CPodArchive& archive) {
     TransferRaw(archive, m_distance);
 }
 
-int32_t ZRSize<int32_t>::GetLength() const noexcept {
-    return CPodFloatToInt(CPodFloat::Hypot(CPodFloat(m_x), CPodFloat(m_y)));
-}
-
 CPodFloat ZRSize<int32_t>::GetAngle() const noexcept {
     return CPodFloat::Atan2(CPodFloat(zrgeom::Neg(m_x)), CPodFloat(zrgeom::Neg(m_y)));
-}
-
-bool ZRSize<int32_t>::IsShorterInBand(int32_t limit) const noexcept {
-    return CPodFloat::HypotLess(CPodFloat(m_x), CPodFloat(m_y), CPodFloat(limit));
 }
 
 ZRPolarCoord<int32_t>::ZRPolarCoord(const ZRSize<int32_t>& s) noexcept {

@@ -72,16 +72,15 @@ public:
     friend constexpr bool operator!=(const ZRSize& a, const ZRSize& b) noexcept { return !(a == b); }
 
     // Whole part of the length (coordinates beyond +-524287 wrap as CPodFloat).
-    int32_t GetLength() const noexcept;
+    int32_t GetLength() const noexcept { return CPodFloatToInt(CPodFloat::Hypot(CPodFloat(m_x), CPodFloat(m_y))); }
     // The direction of the displacement in (-pi, pi]; 0 for the zero size.
     CPodFloat GetAngle() const noexcept;
-    // Inline, as the searches ask them by the million: the cheap box and
-    // diamond tests first; only the band between needs the root.
     bool IsShorterThan(int32_t limit) const noexcept {
+        // Cheap box and diamond tests first; only the band between needs the root.
         const int64_t l = limit;
         if (!(-l < m_x && m_x < l && -l < m_y && m_y < l)) return false;
         if (zrgeom::Magnitude(m_x) + zrgeom::Magnitude(m_y) < l) return true;
-        return IsShorterInBand(limit);
+        return CPodFloat::HypotLess(CPodFloat(m_x), CPodFloat(m_y), CPodFloat(limit));
     }
     bool IsLongerThan(int32_t limit) const noexcept {
         if (zrgeom::Magnitude(m_x) + zrgeom::Magnitude(m_y) == limit) return false;
@@ -89,9 +88,6 @@ public:
     }
 
 private:
-    // The root's test, for a size inside the box and not inside the diamond.
-    bool IsShorterInBand(int32_t limit) const noexcept;
-
     int32_t m_x = 0;
     int32_t m_y = 0;
 };
