@@ -13,7 +13,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenResupplyRequestEvent.h"
 
-CPodFloat GetVehicleFuelConsumption(std::vector<VehicleHolding> vehicles, int kind, CPodFloat, CPodFloat factor)
+CPodFloat GetVehicleFuelConsumption(const std::vector<VehicleHolding>& vehicles, int kind, CPodFloat, CPodFloat factor)
 {
     CPodFloat sum;
     if (kind < 0 || kind >= EstabVehicle::kSurfaces)

@@ -13,7 +13,7 @@ class ZRDateTime;
 
 // Sum of each vehicle's fuel consumption for the movement kind x factor x its
 // quantity; the third argument takes no part.
-CPodFloat GetVehicleFuelConsumption(std::vector<VehicleHolding> vehicles, int kind, CPodFloat unused,
+CPodFloat GetVehicleFuelConsumption(const std::vector<VehicleHolding>& vehicles, int kind, CPodFloat unused,
                                     CPodFloat factor);
 
 // A request event for the requester, added to its database, timed, bound to both

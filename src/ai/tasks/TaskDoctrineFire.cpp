@@ -12,6 +12,7 @@
 #include "estab/EstabForce.h"
 #include "estab/EstabWeapon.h"
 #include "foundation/base/GridLoc.h"
+#include "foundation/base/ScratchVector.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodDatabase.h"
 #include "map/Map.h"
@@ -104,9 +105,13 @@ bool TaskDoctrine::CanDirectFire(ScenTask& task, int& status, ScenRealForce* tar
     }
     const bool wantsArmour = targetClass == kHard || targetClass == kMixed || targetClass < 0;
     const bool wantsPersonnel = targetClass != kHard;
-    std::vector<FireWeaponEntry> collected;
+    static thread_local std::vector<FireWeaponEntry> collectedStore;
+    static thread_local std::vector<const EstabWeapon*> weaponStore;
+    ScratchVector<FireWeaponEntry> collectedLease(collectedStore);
+    ScratchVector<const EstabWeapon*> weaponLease(weaponStore);
+    std::vector<FireWeaponEntry>& collected = *collectedLease;
+    std::vector<const EstabWeapon*>& weapons = *weaponLease;
     unit->CollectFireWeapons(collected, CPodFloat(1));
-    std::vector<const EstabWeapon*> weapons;
     for (const FireWeaponEntry& entry : collected) {
         const EstabWeapon* weapon = entry.weapon.Get();
         if (weapon && ((wantsArmour && weapon->GetAmmo(1)) || (wantsPersonnel && weapon->GetAmmo(2))))

@@ -2,6 +2,7 @@
 // surprised, stopping for danger ahead, opening fire, or halting at close
 // quarters.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "ai/tasks/CodeTable.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/EstabForce.h"
+#include "foundation/base/ScratchVector.h"
 #include "foundation/base/ZRRandom.h"
 #include "map/MapTerrainTable.h"
 #include "scenario/model/ScenForceGroup.h"
@@ -80,7 +82,9 @@ bool TaskDoctrine::RespondToThreats(ScenTask& task) const
     ScenVisibleThreats* visible = unit ? unit->GetVisibleThreats() : nullptr;
     if (!unit || !scenario || !visible)
         return false;
-    std::vector<ScenIntelEnemyForce*> threats;
+    static thread_local std::vector<ScenIntelEnemyForce*> threatStore;
+    ScratchVector<ScenIntelEnemyForce*> lease(threatStore);
+    std::vector<ScenIntelEnemyForce*>& threats = *lease;
     for (const ScenUnitThreat& threat : visible->GetThreats())
         if (ScenIntelEnemyForce* contact = threat.GetContact())
             threats.push_back(contact);
@@ -348,12 +352,14 @@ bool TaskDoctrine::EngageThreats(ScenTask& task, const std::vector<ScenIntelEnem
         ScenIntelEnemyForce* threat;
         CPodFloat score;
     };
-    std::vector<Candidate> candidates;
+    // At most three are drawn.
+    std::array<Candidate, 3> candidates{};
+    size_t drawn = 0;
     ScenIntelEnemyForce* target = nullptr;
     bool hastenDue = false;
     int32_t firstGap = kDoctrineThreatsNoLimit;
     CPodFloat firstEffect;
-    for (size_t index = 0; index < threats.size() && candidates.size() < 3; ++index) {
+    for (size_t index = 0; index < threats.size() && drawn < candidates.size(); ++index) {
         ScenIntelEnemyForce* p = threats[index];
         if (p->GetLastSeenTime() < now - ZRDuration(5))
             continue;
@@ -419,26 +425,26 @@ bool TaskDoctrine::EngageThreats(ScenTask& task, const std::vector<ScenIntelEnem
                 target = p;
                 break;
             }
-            candidates.push_back({p, score});
+            candidates[drawn++] = {p, score};
         }
     }
-    if (!target && candidates.size() == 1) {
-        target = candidates.front().threat;
-    } else if (!target && candidates.size() > 1) {
+    if (!target && drawn == 1) {
+        target = candidates[0].threat;
+    } else if (!target && drawn > 1) {
         CPodFloat sum;
-        for (const Candidate& c : candidates)
-            sum = sum + c.score;
+        for (size_t c = 0; c < drawn; ++c)
+            sum = sum + candidates[c].score;
         const CPodFloat pick = ZRRandom::DrawScaled(sum);
         CPodFloat running;
-        for (const Candidate& c : candidates) {
-            running = running + c.score;
+        for (size_t c = 0; c < drawn; ++c) {
+            running = running + candidates[c].score;
             if (running >= pick) {
-                target = c.threat;
+                target = candidates[c].threat;
                 break;
             }
         }
         if (!target)
-            target = candidates.back().threat;
+            target = candidates[drawn - 1].threat;
     }
     if (hastenDue)
         HastenSuperiorReassessment(unit, headquarters, CPodFloat(0.01));

@@ -6,6 +6,7 @@
 #include "ai/plans/PlanSupplyFunctions.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabVehicle.h"
+#include "foundation/base/ScratchVector.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ScenUnitHoldings.h"
 #include "simulation/ScenDepot.h"
@@ -135,7 +136,9 @@ CPodFloat ScenBaseForce::GetFuelConsumptionRate(int eventType, int movementIndex
     if (CountFuelledVehicles() == 0)
         return CPodFloat();
     CPodFloat sum;
-    std::vector<VehicleHolding> list;
+    static thread_local std::vector<VehicleHolding> store;
+    ScratchVector<VehicleHolding> lease(store);
+    std::vector<VehicleHolding>& list = *lease;
     if (IsIdleEvent(eventType)) {
         ListVehicleHoldings(kSelectAFVs, list);
         sum = GetVehicleFuelConsumption(list, 1, unused, CPodFloat(0.05));

@@ -3,6 +3,7 @@
 // armaments it carries depth first; every random rounding takes its draw in that
 // order.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "estab/EstabForce.h"
@@ -38,22 +39,34 @@ int64_t RoundedShare(int64_t n, CPodFloat p)
     return CPodFloat::RoundRandomly(CPodFloat::FromRaw(raw));
 }
 
+// The items from a holding down to the one visited, held on the stack: the
+// walk never goes deeper than kMaxArmamentDepth.
+struct ArmamentPath {
+    std::array<const EstabEquipment*, kMaxArmamentDepth> items{};
+    size_t size = 0;
+
+    bool Holds(const EstabEquipment* item) const
+    {
+        return std::find(items.begin(), items.begin() + std::ptrdiff_t(size), item) != items.begin() + std::ptrdiff_t(size);
+    }
+};
+
 // Visits the armaments of an item with their own counts and carriers, depth first.
 template <class Visit>
-void WalkArmaments(EstabEquipment* equipment, int64_t carriers, Visit& visit, std::vector<const EstabEquipment*>& path)
+void WalkArmaments(EstabEquipment* equipment, int64_t carriers, Visit& visit, ArmamentPath& path)
 {
-    if (path.size() >= kMaxArmamentDepth)
+    if (path.size >= kMaxArmamentDepth)
         return;
-    path.push_back(equipment);
+    path.items[path.size++] = equipment;
     for (const EstabSubEquipment& line : equipment->GetSubEquipment()) {
         EstabEquipment* item = line.GetEquipment();
         const int64_t own = line.GetQuantity();
-        if (!item || own <= 0 || std::find(path.begin(), path.end(), item) != path.end())
+        if (!item || own <= 0 || path.Holds(item))
             continue;
         visit(item, own, carriers);
         WalkArmaments(item, std::min<int64_t>(carriers * own, INT32_MAX), visit, path);
     }
-    path.pop_back();
+    --path.size;
 }
 
 // Visits every holding, then its armaments.
@@ -63,7 +76,7 @@ void WalkHoldings(const ScenBaseForce& unit, Visit& visit)
     const ScenRealForce* real = unit.AsReal();
     if (!real)
         return;
-    std::vector<const EstabEquipment*> path;
+    ArmamentPath path;
     for (const ScenUnitEquipment& holding : real->GetEquipmentList()) {
         EstabEquipment* equipment = holding.GetEquipment();
         const int64_t quantity = holding.GetQuantity();
@@ -190,7 +203,7 @@ void ScenBaseForce::CollectArmamentFireWeapons(EstabEquipment* equipment, int64_
         return;
     FireCollector collector{*this, list,
                             {factor, cohesionFactor, trainingFactor, experienceFactor, suppressionFactor}};
-    std::vector<const EstabEquipment*> path;
+    ArmamentPath path;
     WalkArmaments(equipment, carriers, collector, path);
 }
 
@@ -240,7 +253,7 @@ void ScenBaseForce::CollectArmamentBombardWeapons(EstabEquipment* equipment, int
         WalkHoldings(*this, collector);
         return;
     }
-    std::vector<const EstabEquipment*> path;
+    ArmamentPath path;
     WalkArmaments(equipment, carriers, collector, path);
 }
 
@@ -256,7 +269,7 @@ void ScenBaseForce::CollectArmamentWeaponsWithRange(int fireType, EstabEquipment
     if (!equipment)
         return;
     RangeCollector collector{fireType, list};
-    std::vector<const EstabEquipment*> path;
+    ArmamentPath path;
     WalkArmaments(equipment, carriers, collector, path);
 }
 

@@ -203,6 +203,32 @@ TEST_F(WeaponsTest, ArmamentWalkStopsOnACycle)
     EXPECT_EQ(list[0].count, 8);
 }
 
+// A damaged database nests mountings deeper than any real item: the walk goes
+// 64 mountings down and no further, whatever the depth, without running off
+// the path it keeps.
+TEST_F(WeaponsTest, ArmamentWalkStopsSixtyFourMountingsDown)
+{
+    const struct {
+        int chain;  // carriers mounted one on the next, the gun on the last
+        int guns;
+    } cases[] = {{1, 4}, {64, 4}, {65, 0}, {200, 0}};
+    for (const auto& c : cases) {
+        std::vector<EstabEquipment*> items;
+        for (int n = 0; n < c.chain; ++n) {
+            CPtr<EstabVehicle> item(new EstabVehicle());
+            db.Add(item.Get());
+            items.push_back(item.Get());
+        }
+        for (size_t n = 0; n + 1 < items.size(); ++n)
+            items[n]->SetSubEquipment(items[n + 1], 1);
+        items.back()->SetSubEquipment(estab.tankGun, 1);
+        ScenRealForce* unit = Holding(estab.alliedArmour, {{items.front(), 4}});
+        std::vector<WeaponCount> list;
+        unit->CollectWeaponsWithRange(1, list);
+        EXPECT_EQ(CountOf(list, estab.tankGun), c.guns) << "chain of " << c.chain;
+    }
+}
+
 TEST_F(WeaponsTest, MustDeployToFireByTypeAndFirepowerShare)
 {
     ScenRealForce* mortars = Holding(estab.alliedInfantry, {{estab.mortar, 6}});
