@@ -143,16 +143,18 @@ TEST(TerrainCell, DominantCodesFollowThePrecedenceLists)
     EXPECT_EQ(stream.GetAreaCode(), TC::kStream);
 }
 
-// Every pair of a precedence list, set in either order: the earlier code wins.
-// Two crossings cannot share a cell, so such pairs are left out.
-TEST(TerrainCell, EveryEarlierCodeOfAListWinsOverEveryLaterOne)
+namespace {
+
+// The three precedence lists, each in its order, with the code that answers it.
+struct PrecedenceList {
+    const char* name;
+    std::vector<int> codes;
+    int (TerrainCell::*dominant)() const;
+};
+
+const std::vector<PrecedenceList>& PrecedenceLists()
 {
-    struct List {
-        const char* name;
-        std::vector<int> codes;
-        int (TerrainCell::*dominant)() const;
-    };
-    const List lists[] = {
+    static const std::vector<PrecedenceList> lists = {
         {"area",
          {TC::kMajorRiver, TC::kLake, TC::kMinorRiver, TC::kStream, TC::kFactory, TC::kCity, TC::kTown, TC::kIndustrial,
           TC::kVillage, TC::kDike, TC::kFort, TC::kMarsh, TC::kPolder, TC::kBroken, TC::kBeach, TC::kAirField},
@@ -163,7 +165,17 @@ TEST(TerrainCell, EveryEarlierCodeOfAListWinsOverEveryLaterOne)
           TC::kCrossingPoint, TC::kRailBridge, TC::kRail},
          &TerrainCell::GetLineCode},
     };
-    for (const List& list : lists) {
+    return lists;
+}
+
+} // namespace
+
+// Every pair of a precedence list, set in either order: the earlier code wins.
+// Two crossings cannot share a cell, so such pairs are left out.
+TEST(TerrainCell, EveryEarlierCodeOfAListWinsOverEveryLaterOne)
+{
+    const std::vector<PrecedenceList>& lists = PrecedenceLists();
+    for (const PrecedenceList& list : lists) {
         // A lake shares the major river's mask, so it answers as that.
         const auto answer = [&](size_t k) {
             size_t first = 0;
@@ -195,28 +207,13 @@ TEST(TerrainCell, EveryEarlierCodeOfAListWinsOverEveryLaterOne)
 // included: each dominant code is the first of its list the cell has, else 1.
 TEST(TerrainCell, DominantCodesAreTheFirstOfTheirListsTheCellHas)
 {
-    struct List {
-        const char* name;
-        std::vector<int> codes;
-        int (TerrainCell::*dominant)() const;
-    };
-    const List lists[] = {
-        {"area",
-         {TC::kMajorRiver, TC::kLake, TC::kMinorRiver, TC::kStream, TC::kFactory, TC::kCity, TC::kTown, TC::kIndustrial,
-          TC::kVillage, TC::kDike, TC::kFort, TC::kMarsh, TC::kPolder, TC::kBroken, TC::kBeach, TC::kAirField},
-         &TerrainCell::GetAreaCode},
-        {"vegetation", {TC::kWoods, TC::kOrchard, TC::kLightWoods, TC::kHeide}, &TerrainCell::GetVegetationCode},
-        {"line",
-         {TC::kHighway, TC::kRoad, TC::kMinorRoad, TC::kTrack, TC::kHvyBridge, TC::kMedBridge, TC::kLtBridge, TC::kFerry,
-          TC::kCrossingPoint, TC::kRailBridge, TC::kRail},
-         &TerrainCell::GetLineCode},
-    };
+    const std::vector<PrecedenceList>& lists = PrecedenceLists();
     std::mt19937 rng(17);
     for (int n = 0; n < 200000; ++n) {
         // Sparse words as well as dense ones, so that later codes get to win.
         const uint32_t keep = n % 3 == 0 ? ~0u : (1u << (rng() % 24)) | (1u << (rng() % 24));
         const TerrainCell c((rng() & (keep | 0xFF000000u)), rng() & (keep | 0xFF000000u));
-        for (const List& list : lists) {
+        for (const PrecedenceList& list : lists) {
             int expected = TC::kMap;
             for (int code : list.codes)
                 if (c.Has(code)) {

@@ -252,6 +252,7 @@ TEST_F(ForceGroupValuesTest, TheForceRatioFiguresOfAListAreThoseOfItsGroup)
 
 // A group's values with zeroed padding, so that two of them compare as bytes
 // from the first sum on (the date, which the sums leave, holds stray bytes).
+// The times are compared by value: copying one may bring its source's padding.
 struct ZeroedValues {
     ZeroedValues()
     {
@@ -260,8 +261,19 @@ struct ZeroedValues {
     }
     bool SameSums(const ZeroedValues& other) const
     {
-        const size_t first = size_t(reinterpret_cast<const unsigned char*>(&values->unitCount) - storage);
-        return std::memcmp(storage + first, other.storage + first, sizeof storage - first) == 0;
+        const auto at = [&](const void* field) {
+            return size_t(reinterpret_cast<const unsigned char*>(field) - storage);
+        };
+        const size_t ranges[][2] = {
+            {at(&values->unitCount), at(&values->lastEngagedTime)},
+            {at(&values->lastEngagedTime) + sizeof(ZRDateTime), at(&values->deploymentDuration)},
+            {at(&values->deploymentDuration) + sizeof(ZRDuration), sizeof storage},
+        };
+        for (const auto& range : ranges)
+            if (std::memcmp(storage + range[0], other.storage + range[0], range[1] - range[0]) != 0)
+                return false;
+        return values->lastEngagedTime == other.values->lastEngagedTime &&
+               values->deploymentDuration == other.values->deploymentDuration;
     }
     alignas(ForceGroupValues) unsigned char storage[sizeof(ForceGroupValues)];
     ForceGroupValues* values;
