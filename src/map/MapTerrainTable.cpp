@@ -484,15 +484,16 @@ void MapTerrainTable::Lattice(const ZRPoint<int32_t>& p, int halfWidth, int half
     }
 }
 
+int64_t MapTerrainTable::RadiusDistanceLimit(int radius) const
+{
+    const int64_t c = m_cellSize;
+    return c <= radius && radius < c / 2 + c ? c / 2 + c : radius;
+}
+
 void MapTerrainTable::GetCellsInRadius(const ZRPoint<int32_t>& p, int radius,
                                        std::vector<ZRPoint<int32_t>>& out) const
 {
-    const int c = m_cellSize;
-    int limit = radius;
-    if (c <= radius && radius < c / 2 + c) {
-        limit = c / 2 + c;
-    }
-    Lattice(p, radius, radius, std::max(limit, 0), out);
+    Lattice(p, radius, radius, int(std::max<int64_t>(RadiusDistanceLimit(radius), 0)), out);
     if (radius < 0) {
         out.clear();
     }

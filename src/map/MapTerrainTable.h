@@ -304,6 +304,9 @@ private:
     void ComputeDimensions();
     void DropCaches();
     bool IsOnMapLattice(const ZRPoint<int32_t>& point) const;
+    // The distance a radius's cells reach: the radius, but a cell and a half
+    // for a radius of one cell to under one and a half.
+    int64_t RadiusDistanceLimit(int radius) const;
     void Lattice(const ZRPoint<int32_t>& p, int halfWidth, int halfHeight, int distanceLimit,
                  std::vector<ZRPoint<int32_t>>& out) const;
 

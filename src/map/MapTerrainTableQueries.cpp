@@ -60,9 +60,7 @@ CPodFloat MapTerrainTable::GetMeanTerrainFactorInRadius(int kind, const ZRPoint<
                                                           radius);
     // GetCellsInRadius's lattice: the cells a whole number of cells from the
     // centre's, within the radius along each axis and the limit by distance.
-    int64_t limit = radius;
-    if (c <= radius && radius < c / 2 + c)
-        limit = c / 2 + c;
+    const int64_t limit = RadiusDistanceLimit(radius);
     const int64_t left = std::min<int64_t>(x, radius) / c;
     const int64_t right = (std::min<int64_t>(size.GetX() - 1, x + radius) - x) / c;
     const int64_t up = std::min<int64_t>(y, radius) / c;
