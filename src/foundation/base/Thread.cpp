@@ -138,13 +138,10 @@ void ThreadMultiResourceLock::LockAll()
         ThreadSleep(static_cast<std::uint32_t>(std::rand() % 100));
 }
 
-bool ThreadBusyResource::TryAcquireBusy(std::uint32_t timeoutMs)
+bool ThreadBusyResource::TryAcquireBusy(std::uint32_t)
 {
-    ThreadResourceLock lock(m_busyMutex, false);
-    if (!lock.TryLock(timeoutMs) || m_busy)
-        return false;
-    m_busy = true;
-    return true;
+    bool expected = false;
+    return m_busy.compare_exchange_strong(expected, true, std::memory_order_acquire, std::memory_order_relaxed);
 }
 
 void ThreadBusyResource::AcquireExclusive()
@@ -153,17 +150,9 @@ void ThreadBusyResource::AcquireExclusive()
         platform::GetClock().Sleep(10);
 }
 
-void ThreadBusyResource::ReleaseExclusive()
-{
-    ThreadResourceLock lock(m_busyMutex, ThreadLockWait::Unstoppable);
-    m_busy = false;
-}
+void ThreadBusyResource::ReleaseExclusive() { m_busy.store(false, std::memory_order_release); }
 
-bool ThreadBusyResource::IsBusy()
-{
-    ThreadResourceLock lock(m_busyMutex, true);
-    return m_busy;
-}
+bool ThreadBusyResource::IsBusy() { return m_busy.load(std::memory_order_acquire); }
 
 ThreadBusyResourceLock::ThreadBusyResourceLock(ThreadBusyResource& resource, bool acquireNow)
     : m_resource(resource)

@@ -131,6 +131,8 @@ public:
     ThreadBusyResource(const ThreadBusyResource&) = delete;
     ThreadBusyResource& operator=(const ThreadBusyResource&) = delete;
 
+    // The flag alone is the lock: taking and giving it back are one atomic
+    // step each, so the timeout never waits.
     bool TryAcquireBusy(std::uint32_t timeoutMs);
     // Waits in plain 10 ms sleeps, also when the calling thread holds it already.
     void AcquireExclusive();
@@ -139,8 +141,7 @@ public:
     bool IsBusy();
 
 private:
-    ThreadResource m_busyMutex;
-    bool m_busy = false;
+    std::atomic<bool> m_busy{false};
 };
 
 class ThreadBusyResourceLock {

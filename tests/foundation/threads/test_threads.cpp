@@ -277,6 +277,35 @@ TEST(ThreadBusyResource, OneHolderAtATime)
     EXPECT_FALSE(busy.IsBusy()); // the scoped hold gave it back
 }
 
+// Threads that retry without sleeping meet at the flag at once: only one
+// may get it, and what it guards is seen whole by the next holder.
+TEST(ThreadBusyResource, OneHolderAmongThreadsRetryingAtOnce)
+{
+    ThreadBusyResource busy;
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    int counter = 0; // guarded by the flag alone
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20000; ++i) {
+                while (!busy.TryAcquireBusy(0))
+                    std::this_thread::yield();
+                if (inside.fetch_add(1) != 0)
+                    ++overlaps;
+                ++counter;
+                inside.fetch_sub(1);
+                busy.ReleaseExclusive();
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_EQ(counter, 80000);
+    EXPECT_FALSE(busy.IsBusy());
+}
+
 TEST(ThreadMultiResourceLock, LockAllOnAStoppedThreadGivesWay)
 {
     ThreadResource a, b;
