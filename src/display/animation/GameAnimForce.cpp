@@ -292,13 +292,16 @@ void GameAnimForce::PrefetchUnit() const
         m_force->PrefetchDisplay();
 }
 
+void GameAnimForce::StepUnwatched()
+{
+    if (m_force && m_force->IsOnMap() && (m_force->IsDisplayChanged() || IsSelected()))
+        UpdateFromUnit(*m_force, false);
+}
+
 void GameAnimForce::StepUpdate()
 {
-    // Nobody sees the symbol: of the sub-step only the snapshot's refresh of a
-    // unit on the map is kept, as the game reads back what it leaves.
     if (GameAnimForceData::IsUnwatched()) {
-        if (m_force && m_force->IsOnMap() && (m_force->IsDisplayChanged() || IsSelected()))
-            UpdateFromUnit(*m_force, false);
+        StepUnwatched();
         return;
     }
     if (GameAnimManager* manager = GetManager())

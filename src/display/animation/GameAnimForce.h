@@ -180,6 +180,9 @@ public:
     bool Refresh(GameAnimRefreshContext& context) override;
     // Advances the glide and follows the unit onto and off the map.
     void StepUpdate() override;
+    // The step where nobody sees the symbol: only the snapshot's refresh of a
+    // unit on the map is kept, as the game reads back what it leaves.
+    void StepUnwatched();
     // The unit's notices: 91001 kills the record; 91002 and 91003 leave the
     // selection and set the snapshot's status 1 or 4; 91004 resets from the
     // unit; 91005 sets status 0; 92001 (edited in its data window) resets and
@@ -216,6 +219,13 @@ public:
 
 template <class Iterator> void GameAnimForce::StepEach(Iterator begin, Iterator end)
 {
+    // Unwatched, a record's step reads only its unit's two flags: the pass
+    // asks nothing ahead and tests the mode once.
+    if (GameAnimForceData::IsUnwatched()) {
+        for (Iterator it = begin; it != end; ++it)
+            (*it)->StepUnwatched();
+        return;
+    }
     constexpr int kRecordAhead = 16, kUnitAhead = 8;
     Iterator record = begin, unit = begin;
     for (int i = 0; i < kRecordAhead && record != end; ++i, ++record)
