@@ -480,7 +480,7 @@ void GameAnimForceData::RefreshUnwatched(const ScenBaseForce& unit, const ScenRe
         return;
     }
     if (m_status != kStatusDestroyed && m_status != kStatusInactive)
-        RefreshOrdersDelay(unit);
+        unit.ReadOrdersDelayValues();
 }
 
 const ScenIntelEnemyForce* GameAnimForceData::RefreshSightingAge(const ScenBaseForce& unit)

@@ -133,8 +133,8 @@ public:
     void InitFromRealUnit(const ScenRealForce& unit);
     // Where nobody looks at the snapshots (the demo played without a display),
     // a refresh keeps only what the game reads back: a contact's posture, and
-    // a unit's orders delay, whose reading leaves the plan group's values
-    // current for the rest of the minute.
+    // what reading a unit's orders delay leaves, the plan group's values
+    // current for the rest of the minute (the delay's figures stay as they were).
     static void SetUnwatched(bool unwatched);
     static bool IsUnwatched();
     // Refresh, except that in a game a unit off the map is left as it was

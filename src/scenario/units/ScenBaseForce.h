@@ -505,6 +505,11 @@ public:
     ZRDuration GetInheritedOrdersDelay(bool noRandom) const;
     // group null: the unit's op-plan force group; levelFactor 1.0: the whole depth.
     ZRDuration GetForceOrdersDelay(ScenForceGroup* group, CPodFloat levelFactor, bool noRandom) const;
+    // What a game's reading of the unit's delays without chance leaves behind,
+    // for a reader that wants no figure of them: the op-plan group's values
+    // worked out for the minute wherever the unit's own delay (the inherited
+    // part with it) is above nothing and the force delay reads them.
+    void ReadOrdersDelayValues() const;
     ZRDateTime GetArrivalTime() const;
     void SetArrivalTime(const ZRDateTime& time);
 

@@ -336,6 +336,22 @@ ZRDuration ScenBaseForce::GetForceOrdersDelay(ScenForceGroup* group, CPodFloat l
     return delay;
 }
 
+void ScenBaseForce::ReadOrdersDelayValues() const
+{
+    // Both delays are nothing without the factors or within the hour of
+    // arrival; the force delay reads the values only of a group with a head.
+    DelayFactors factors;
+    if (!ScenarioDocument::CurrentIsGame() || !GetDelayFactors(*this, factors) || ArrivedWithinTheHour(*this))
+        return;
+    const ScenRealForce* real = AsReal();
+    ScenForceGroup* group = real ? real->GetOpPlanForceGroup() : nullptr;
+    if (!group || !group->GetRootForce())
+        return;
+    const uint32_t inherited = GetInheritedOrdersDelay(true).GetMinutes();
+    if (GetUnitOrdersDelay(true).GetMinutes() + inherited > 0)
+        group->GetValues();
+}
+
 ZRDateTime ScenBaseForce::GetArrivalTime() const
 {
     const ScenRealForce* real = AsReal();

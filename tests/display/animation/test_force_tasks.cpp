@@ -290,16 +290,21 @@ TEST_F(ForceTasks, AnUnwatchedRefreshLeavesThePlanGroupsValuesAndTheContactsPost
         bool delays;   // the scenario has orders delays, which read the group's values
         int32_t deployment;
         bool destroyed;
+        int arrivedBefore; // minutes before the watched refresh, 0 at the start
     };
-    const Case cases[] = {{"delays", true, 1, false},
-                          {"no delay", false, 2, false},
-                          {"delays again, another posture", true, 0, false},
-                          {"destroyed: nothing read", true, 3, true}};
+    const Case cases[] = {{"delays", true, 1, false, 0},
+                          {"no delay", false, 2, false, 0},
+                          {"delays again, another posture", true, 0, false, 0},
+                          {"destroyed: nothing read", true, 3, true, 0},
+                          {"arrived within the hour: no delay yet", true, 1, false, 10},
+                          {"arrived over an hour ago", true, 2, false, 70}};
+    const ZRDateTime arrival = top->GetArrivalTime();
     int minute = 101;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         builder.Root().SetDelayFactor(c.delays ? CPodFloat(1.0) : CPodFloat());
         top->SetStatus(c.destroyed ? ScenBaseForce::kStatusDestroyed : ScenBaseForce::kStatusOnMap);
+        top->SetArrivalTime(c.arrivedBefore != 0 ? At(minute - c.arrivedBefore) : arrival);
         a->SetPersonnel(a->GetPersonnel() - 7);
         ScenIntelEnemyForce* contact = scentest::PlaceContact(*enemy, 0, P(2000, 2000), 80, At(minute));
         ASSERT_NE(contact, nullptr);
@@ -323,7 +328,7 @@ TEST_F(ForceTasks, AnUnwatchedRefreshLeavesThePlanGroupsValuesAndTheContactsPost
             contactData.Refresh(*contact);
         }
         EXPECT_EQ(!group->IsValuesStale(), watchedFilled);
-        EXPECT_EQ(watchedFilled, c.delays && !c.destroyed);
+        EXPECT_EQ(watchedFilled, c.delays && !c.destroyed && (c.arrivedBefore == 0 || c.arrivedBefore >= 60));
         if (watchedFilled) {
             const ForceGroupValues* values = group->GetValuesCache();
             EXPECT_EQ(values->date, At(minute - 1));
@@ -338,6 +343,7 @@ TEST_F(ForceTasks, AnUnwatchedRefreshLeavesThePlanGroupsValuesAndTheContactsPost
         EXPECT_EQ(data.GetOpPlanGroup(), nullptr) << "no copies made";
     }
     top->SetStatus(ScenBaseForce::kStatusOnMap);
+    top->SetArrivalTime(arrival);
 }
 
 // Unwatched, a sub-step passes over the symbols and refreshes only the units
