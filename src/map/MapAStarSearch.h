@@ -178,7 +178,8 @@ private:
 #endif
     }
 
-    State Pop()
+    // Inline into the search's loop, where the state stays in registers.
+    [[gnu::always_inline]] State Pop()
     {
         Key* keys = m_open.keys.data();
         uint64_t* slots = m_open.slots.data();
@@ -198,6 +199,33 @@ private:
         char* const slotBytes = reinterpret_cast<char*>(slots);
         const size_t inner = 8 * ((n - 1) / 2);  // the last cell with two children
         size_t offset = 8;
+        // Two levels a turn while a hole has four grandchildren: their keys
+        // sit side by side and load without waiting for the children's
+        // comparison, so a turn waits on one load where two levels one by
+        // one wait on two. The same children move up as one level at a time.
+        const size_t outer = n >= 3 ? 8 * ((n - 3) / 4) : 0;  // the last cell with four grandchildren
+        while (offset <= outer) {
+            const Key left = *reinterpret_cast<const Key*>(keyBytes + offset);
+            const Key right = *reinterpret_cast<const Key*>(keyBytes + offset + sizeof(Key));
+            const size_t twice = 2 * offset;
+            const Key leftLeft = *reinterpret_cast<const Key*>(keyBytes + twice);
+            const Key leftRight = *reinterpret_cast<const Key*>(keyBytes + twice + sizeof(Key));
+            const Key rightLeft = *reinterpret_cast<const Key*>(keyBytes + twice + 2 * sizeof(Key));
+            const Key rightRight = *reinterpret_cast<const Key*>(keyBytes + twice + 3 * sizeof(Key));
+            const size_t four = 2 * twice;
+            const size_t child = SelectIfBelow(left, right, twice, twice + 8);
+            const size_t leftGrandchild = SelectIfBelow(leftLeft, leftRight, four, four + 8);
+            const size_t rightGrandchild = SelectIfBelow(rightLeft, rightRight, four + 16, four + 24);
+            const size_t grandchild = SelectIfBelow(left, right, leftGrandchild, rightGrandchild);
+            const Key leftBest = leftLeft < leftRight ? leftLeft : leftRight;
+            const Key rightBest = rightLeft < rightRight ? rightLeft : rightRight;
+            *reinterpret_cast<Key*>(keyBytes + offset / 2) = left < right ? left : right;
+            *reinterpret_cast<Key*>(keyBytes + child / 2) = left < right ? leftBest : rightBest;
+            const uint64_t childSlot = *reinterpret_cast<const uint64_t*>(slotBytes + child);
+            *reinterpret_cast<uint64_t*>(slotBytes + offset) = childSlot;
+            *reinterpret_cast<uint64_t*>(slotBytes + child) = *reinterpret_cast<const uint64_t*>(slotBytes + grandchild);
+            offset = grandchild;
+        }
         while (offset <= inner) {
             const Key left = *reinterpret_cast<const Key*>(keyBytes + offset);
             const Key right = *reinterpret_cast<const Key*>(keyBytes + offset + sizeof(Key));
