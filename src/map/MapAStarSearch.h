@@ -11,6 +11,7 @@
 #include "map/MapPathCostGrid.h"
 #include "map/MapRouteRequest.h"
 
+class MapLayerCellIndex;
 class MapMovementTable;
 class MapStepCostTable;
 class MapTerrainTable;
@@ -348,7 +349,7 @@ public:
     }
     // Distance (tenths of a cell) and travel time of the walk from one cell
     // to another; false when the target cell is impassable.
-    bool GetStepCost(int fromColumn, int fromRow, int toColumn, int toRow, int& distance, int& time) const;
+    bool GetStepCost(int fromColumn, int fromRow, int toColumn, int toRow, int& distance, int& time);
     bool IsForward() const { return m_forward != 0; }
     // The leg's ends in the order the search runs: exchanged when it runs
     // from the end.
@@ -369,14 +370,14 @@ protected:
     // The times of a straight and of a diagonal step into a cell;
     // kImpassable straight where the search cannot enter.
     void CostSteps(int column, int row, int32_t& straight, int32_t& diagonal) const;
-    // The cell's speed after threat, covered mode and slowdown.
+    // The cell's speed after threat, covered mode and slowdown, with the
+    // layer lookups prepared.
     CPodFloat GetCellSpeed(int column, int row) const;
-    // Exposure-layer and control-layer indices of a terrain cell; -1 off the
-    // layer.
-    int GetThreatIndex(int column, int row) const;
-    int GetCodeIndex(int column, int row) const;
     // Makes the terrain table's step-cost table serve this search.
     void PrepareStepCosts();
+    // Points the exposure and control lookups at the terrain table's, made
+    // for this request's layers; null for a layer the speeds do not read.
+    void PrepareLayerCells();
     void SelectCoverIndex();
 
     MapTerrainTable* m_table;
@@ -396,6 +397,8 @@ protected:
     int32_t m_startDistance = 0;
     int32_t m_coverIndex = 0;
     MapStepCostTable* m_stepCosts = nullptr;
+    const MapLayerCellIndex* m_exposureCells = nullptr;
+    const MapLayerCellIndex* m_controlCells = nullptr;
     MapPathCostGrid* m_grid = nullptr;  // the table's, from the start on
 };
 
