@@ -201,7 +201,7 @@ void MapAStarSearchParams::SelectCoverIndex()
 void MapAStarSearchParams::FillStepTimes(std::vector<int32_t>& straight, std::vector<int32_t>& diagonal)
 {
     SelectCoverIndex();
-    PrepareLayerCells();
+    PrepareCellSpeeds();
     const int columns = m_table->GetColumns();
     const int rows = m_table->GetRows();
     straight.assign(size_t(columns) * size_t(rows), MapStepCostTable::kImpassable);
@@ -242,11 +242,13 @@ void MapAStarSearchParams::PrepareStepCosts()
     const bool shareable = !m_request->GetExposureLayer() && !m_request->GetCellSlowdownTable();
     m_stepCosts = &m_table->GetStepCostTable();
     m_stepCosts->Prepare(m_table->GetCellCount(), key, shareable);
-    PrepareLayerCells();
+    PrepareCellSpeeds();
 }
 
-void MapAStarSearchParams::PrepareLayerCells()
+void MapAStarSearchParams::PrepareCellSpeeds()
 {
+    m_covered = m_request->GetOccupancyOption() == 1;
+    m_slowdown = m_request->GetCellSlowdownTable();
     m_exposureCells = nullptr;
     m_controlCells = nullptr;
     if (!m_request->GetExposureLayer() || m_threatCellSize <= 0) {
@@ -349,7 +351,7 @@ CPodFloat MapAStarSearchParams::GetCellSpeed(int column, int row) const
     }
 
     const int index = column + row * table.GetColumns();
-    if (m_request->GetOccupancyOption() == 1) {
+    if (m_covered) {
         if (const MapRegionLayer* layer = table.GetCellLayer(index, false)) {
             const CPodFloat reduction = layer->GetVisibilityReduction(m_coverIndex);
             CPodFloat covered = q + reduction * 400;
@@ -360,7 +362,7 @@ CPodFloat MapAStarSearchParams::GetCellSpeed(int column, int row) const
         }
     }
 
-    if (const uint32_t* slowdown = m_request->GetCellSlowdownTable()) {
+    if (const uint32_t* slowdown = m_slowdown) {
         const int64_t left = 100 - int64_t(slowdown[index]);
         q = CPodFloat::FromRaw(int64_t(q.GetRaw()) * left / 100);
         if (q <= CPodFloat()) {
@@ -376,7 +378,7 @@ bool MapAStarSearchParams::GetStepCost(int fromColumn, int fromRow, int toColumn
     if (!m_movement || !m_movement->IsPassable(toColumn, toRow)) {
         return false;
     }
-    PrepareLayerCells();
+    PrepareCellSpeeds();
     distance = 0;
     time = 0;
     int column = fromColumn;

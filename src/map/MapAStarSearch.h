@@ -370,14 +370,14 @@ protected:
     // The times of a straight and of a diagonal step into a cell;
     // kImpassable straight where the search cannot enter.
     void CostSteps(int column, int row, int32_t& straight, int32_t& diagonal) const;
-    // The cell's speed after threat, covered mode and slowdown, with the
-    // layer lookups prepared.
+    // The cell's speed after threat, covered mode and slowdown, as prepared.
     CPodFloat GetCellSpeed(int column, int row) const;
     // Makes the terrain table's step-cost table serve this search.
     void PrepareStepCosts();
-    // Points the exposure and control lookups at the terrain table's, made
-    // for this request's layers; null for a layer the speeds do not read.
-    void PrepareLayerCells();
+    // Reads the request's options that the cell speeds depend on once for
+    // the search, and points the exposure and control lookups at the
+    // terrain table's, made for its layers; null for a layer not read.
+    void PrepareCellSpeeds();
     void SelectCoverIndex();
 
     MapTerrainTable* m_table;
@@ -397,6 +397,8 @@ protected:
     int32_t m_startDistance = 0;
     int32_t m_coverIndex = 0;
     MapStepCostTable* m_stepCosts = nullptr;
+    const uint32_t* m_slowdown = nullptr;  // the request's, as prepared
+    bool m_covered = false;
     const MapLayerCellIndex* m_exposureCells = nullptr;
     const MapLayerCellIndex* m_controlCells = nullptr;
     MapPathCostGrid* m_grid = nullptr;  // the table's, from the start on
