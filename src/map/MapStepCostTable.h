@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-// Which cell of a coarser layer laid over the terrain table, from the same
-// origin and row by row, holds each terrain cell: a table by column and one
-// by row, so that a step's cost needs no division.
+// Which cell of a layer laid over the terrain table, from the same origin
+// and row by row, holds each terrain cell: a table by column and one by
+// row, so that a step's cost needs no division.
 class MapLayerCellIndex {
 public:
     struct Geometry {
