@@ -201,6 +201,7 @@ void MapAStarSearchParams::SelectCoverIndex()
 void MapAStarSearchParams::FillStepTimes(std::vector<int32_t>& straight, std::vector<int32_t>& diagonal)
 {
     SelectCoverIndex();
+    PrepareCellSpeeds();
     const int columns = m_table->GetColumns();
     const int rows = m_table->GetRows();
     straight.assign(size_t(columns) * size_t(rows), MapStepCostTable::kImpassable);
@@ -241,6 +242,37 @@ void MapAStarSearchParams::PrepareStepCosts()
     const bool shareable = !m_request->GetExposureLayer() && !m_request->GetCellSlowdownTable();
     m_stepCosts = &m_table->GetStepCostTable();
     m_stepCosts->Prepare(m_table->GetCellCount(), key, shareable);
+    PrepareCellSpeeds();
+}
+
+void MapAStarSearchParams::PrepareCellSpeeds()
+{
+    m_covered = m_request->GetOccupancyOption() == 1;
+    m_slowdown = m_request->GetCellSlowdownTable();
+    m_exposureCells = nullptr;
+    m_controlCells = nullptr;
+    if (!m_request->GetExposureLayer() || m_threatCellSize <= 0) {
+        return;
+    }
+    MapStepCostTable& stepCosts = m_table->GetStepCostTable();
+    MapLayerCellIndex::Geometry geometry;
+    geometry.columns = m_table->GetColumns();
+    geometry.rows = m_table->GetRows();
+    geometry.tableCellSize = m_threatTableCellSize;
+    geometry.layerCellSize = m_threatCellSize;
+    geometry.layerWidth = m_request->GetLayerWidth();
+    geometry.layerHeight = m_request->GetLayerHeight();
+    stepCosts.GetExposureCells().Prepare(geometry);
+    m_exposureCells = &stepCosts.GetExposureCells();
+    if (!m_request->GetControlLayer() || m_codeCellSize <= 0) {
+        return;
+    }
+    geometry.tableCellSize = m_codeTableCellSize;
+    geometry.layerCellSize = m_codeCellSize;
+    geometry.layerWidth = m_request->GetControlWidth();
+    geometry.layerHeight = m_request->GetControlHeight();
+    stepCosts.GetControlCells().Prepare(geometry);
+    m_controlCells = &stepCosts.GetControlCells();
 }
 
 void MapAStarSearchParams::CostSteps(int column, int row, int32_t& straight, int32_t& diagonal) const
@@ -305,43 +337,21 @@ void MapAStarSearchParams::ExpandCell(const State& s, Context& context, MapPathC
     }
 }
 
-int MapAStarSearchParams::GetThreatIndex(int column, int row) const
-{
-    const int tc = column * m_threatTableCellSize / m_threatCellSize;
-    const int tr = row * m_threatTableCellSize / m_threatCellSize;
-    if (tc < 0 || tc >= m_request->GetLayerWidth() || tr < 0 || tr >= m_request->GetLayerHeight()) {
-        return -1;
-    }
-    return tr * m_request->GetLayerWidth() + tc;
-}
-
-int MapAStarSearchParams::GetCodeIndex(int column, int row) const
-{
-    if (!m_request->GetControlLayer() || m_codeCellSize <= 0) {
-        return -1;
-    }
-    const int cc = column * m_codeTableCellSize / m_codeCellSize;
-    const int cr = row * m_codeTableCellSize / m_codeCellSize;
-    if (cc < 0 || cc >= m_request->GetControlWidth() || cr < 0 || cr >= m_request->GetControlHeight()) {
-        return -1;
-    }
-    return cr * m_request->GetControlWidth() + cc;
-}
-
 CPodFloat MapAStarSearchParams::GetCellSpeed(int column, int row) const
 {
     MapTerrainTable& table = *m_table;
     CPodFloat q(int(m_movement->GetValue(column, row)));
 
-    if (m_request->GetExposureLayer() && m_threatCellSize > 0) {
-        const int exposure = m_request->GetExposureAt(GetThreatIndex(column, row), GetCodeIndex(column, row));
+    if (m_exposureCells) {
+        const int controlIndex = m_controlCells ? m_controlCells->At(column, row) : -1;
+        const int exposure = m_request->GetExposureAt(m_exposureCells->At(column, row), controlIndex);
         if (exposure != 0) {
             q = q * m_request->GetSearchSpeedPercent(exposure) / 100;
         }
     }
 
     const int index = column + row * table.GetColumns();
-    if (m_request->GetOccupancyOption() == 1) {
+    if (m_covered) {
         if (const MapRegionLayer* layer = table.GetCellLayer(index, false)) {
             const CPodFloat reduction = layer->GetVisibilityReduction(m_coverIndex);
             CPodFloat covered = q + reduction * 400;
@@ -352,7 +362,7 @@ CPodFloat MapAStarSearchParams::GetCellSpeed(int column, int row) const
         }
     }
 
-    if (const uint32_t* slowdown = m_request->GetCellSlowdownTable()) {
+    if (const uint32_t* slowdown = m_slowdown) {
         const int64_t left = 100 - int64_t(slowdown[index]);
         q = CPodFloat::FromRaw(int64_t(q.GetRaw()) * left / 100);
         if (q <= CPodFloat()) {
@@ -363,11 +373,12 @@ CPodFloat MapAStarSearchParams::GetCellSpeed(int column, int row) const
 }
 
 bool MapAStarSearchParams::GetStepCost(int fromColumn, int fromRow, int toColumn, int toRow, int& distance,
-                                       int& time) const
+                                       int& time)
 {
     if (!m_movement || !m_movement->IsPassable(toColumn, toRow)) {
         return false;
     }
+    PrepareCellSpeeds();
     distance = 0;
     time = 0;
     int column = fromColumn;

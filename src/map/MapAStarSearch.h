@@ -11,6 +11,7 @@
 #include "map/MapPathCostGrid.h"
 #include "map/MapRouteRequest.h"
 
+class MapLayerCellIndex;
 class MapMovementTable;
 class MapStepCostTable;
 class MapTerrainTable;
@@ -178,7 +179,8 @@ private:
 #endif
     }
 
-    State Pop()
+    // Inline into the search's loop, where the state stays in registers.
+    [[gnu::always_inline]] State Pop()
     {
         Key* keys = m_open.keys.data();
         uint64_t* slots = m_open.slots.data();
@@ -198,6 +200,33 @@ private:
         char* const slotBytes = reinterpret_cast<char*>(slots);
         const size_t inner = 8 * ((n - 1) / 2);  // the last cell with two children
         size_t offset = 8;
+        // Two levels a turn while a hole has four grandchildren: their keys
+        // sit side by side and load without waiting for the children's
+        // comparison, so a turn waits on one load where two levels one by
+        // one wait on two. The same children move up as one level at a time.
+        const size_t outer = n >= 3 ? 8 * ((n - 3) / 4) : 0;  // the last cell with four grandchildren
+        while (offset <= outer) {
+            const Key left = *reinterpret_cast<const Key*>(keyBytes + offset);
+            const Key right = *reinterpret_cast<const Key*>(keyBytes + offset + sizeof(Key));
+            const size_t twice = 2 * offset;
+            const Key leftLeft = *reinterpret_cast<const Key*>(keyBytes + twice);
+            const Key leftRight = *reinterpret_cast<const Key*>(keyBytes + twice + sizeof(Key));
+            const Key rightLeft = *reinterpret_cast<const Key*>(keyBytes + twice + 2 * sizeof(Key));
+            const Key rightRight = *reinterpret_cast<const Key*>(keyBytes + twice + 3 * sizeof(Key));
+            const size_t four = 2 * twice;
+            const size_t child = SelectIfBelow(left, right, twice, twice + 8);
+            const size_t leftGrandchild = SelectIfBelow(leftLeft, leftRight, four, four + 8);
+            const size_t rightGrandchild = SelectIfBelow(rightLeft, rightRight, four + 16, four + 24);
+            const size_t grandchild = SelectIfBelow(left, right, leftGrandchild, rightGrandchild);
+            const Key leftBest = leftLeft < leftRight ? leftLeft : leftRight;
+            const Key rightBest = rightLeft < rightRight ? rightLeft : rightRight;
+            *reinterpret_cast<Key*>(keyBytes + offset / 2) = left < right ? left : right;
+            *reinterpret_cast<Key*>(keyBytes + child / 2) = left < right ? leftBest : rightBest;
+            const uint64_t childSlot = *reinterpret_cast<const uint64_t*>(slotBytes + child);
+            *reinterpret_cast<uint64_t*>(slotBytes + offset) = childSlot;
+            *reinterpret_cast<uint64_t*>(slotBytes + child) = *reinterpret_cast<const uint64_t*>(slotBytes + grandchild);
+            offset = grandchild;
+        }
         while (offset <= inner) {
             const Key left = *reinterpret_cast<const Key*>(keyBytes + offset);
             const Key right = *reinterpret_cast<const Key*>(keyBytes + offset + sizeof(Key));
@@ -320,7 +349,7 @@ public:
     }
     // Distance (tenths of a cell) and travel time of the walk from one cell
     // to another; false when the target cell is impassable.
-    bool GetStepCost(int fromColumn, int fromRow, int toColumn, int toRow, int& distance, int& time) const;
+    bool GetStepCost(int fromColumn, int fromRow, int toColumn, int toRow, int& distance, int& time);
     bool IsForward() const { return m_forward != 0; }
     // The leg's ends in the order the search runs: exchanged when it runs
     // from the end.
@@ -341,14 +370,14 @@ protected:
     // The times of a straight and of a diagonal step into a cell;
     // kImpassable straight where the search cannot enter.
     void CostSteps(int column, int row, int32_t& straight, int32_t& diagonal) const;
-    // The cell's speed after threat, covered mode and slowdown.
+    // The cell's speed after threat, covered mode and slowdown, as prepared.
     CPodFloat GetCellSpeed(int column, int row) const;
-    // Exposure-layer and control-layer indices of a terrain cell; -1 off the
-    // layer.
-    int GetThreatIndex(int column, int row) const;
-    int GetCodeIndex(int column, int row) const;
     // Makes the terrain table's step-cost table serve this search.
     void PrepareStepCosts();
+    // Reads the request's options that the cell speeds depend on once for
+    // the search, and points the exposure and control lookups at the
+    // terrain table's, made for its layers; null for a layer not read.
+    void PrepareCellSpeeds();
     void SelectCoverIndex();
 
     MapTerrainTable* m_table;
@@ -368,6 +397,10 @@ protected:
     int32_t m_startDistance = 0;
     int32_t m_coverIndex = 0;
     MapStepCostTable* m_stepCosts = nullptr;
+    const uint32_t* m_slowdown = nullptr;  // the request's, as prepared
+    bool m_covered = false;
+    const MapLayerCellIndex* m_exposureCells = nullptr;
+    const MapLayerCellIndex* m_controlCells = nullptr;
     MapPathCostGrid* m_grid = nullptr;  // the table's, from the start on
 };
 

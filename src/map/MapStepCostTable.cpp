@@ -21,3 +21,23 @@ void MapStepCostTable::Prepare(int cells, const Key& key, bool shareable)
     m_key = key;
     m_shareable = shareable;
 }
+
+void MapLayerCellIndex::Prepare(const Geometry& geometry)
+{
+    if (m_filled && geometry == m_geometry) {
+        return;
+    }
+    m_geometry = geometry;
+    m_filled = true;
+    const Geometry& g = geometry;
+    m_columnCells.resize(g.columns > 0 ? size_t(g.columns) : 0);
+    for (int column = 0; column < g.columns; ++column) {
+        const int cell = column * g.tableCellSize / g.layerCellSize;
+        m_columnCells[size_t(column)] = cell >= 0 && cell < g.layerWidth ? cell : -1;
+    }
+    m_rowStarts.resize(g.rows > 0 ? size_t(g.rows) : 0);
+    for (int row = 0; row < g.rows; ++row) {
+        const int cell = row * g.tableCellSize / g.layerCellSize;
+        m_rowStarts[size_t(row)] = cell >= 0 && cell < g.layerHeight ? cell * g.layerWidth : -1;
+    }
+}

@@ -7,6 +7,40 @@
 #include <cstdint>
 #include <vector>
 
+// Which cell of a layer laid over the terrain table, from the same origin
+// and row by row, holds each terrain cell: a table by column and one by
+// row, so that a step's cost needs no division.
+class MapLayerCellIndex {
+public:
+    struct Geometry {
+        int32_t tableCellSize = 0;
+        int32_t layerCellSize = 0;  // above 0
+        int32_t layerWidth = 0;
+        int32_t layerHeight = 0;
+        int32_t columns = 0;
+        int32_t rows = 0;
+        friend bool operator==(const Geometry&, const Geometry&) = default;
+    };
+
+    // The lookups depend on the geometry alone: filled again only when it
+    // differs from the last one's.
+    void Prepare(const Geometry& geometry);
+
+    // The layer index of a cell of the table; -1 off the layer.
+    int At(int column, int row) const
+    {
+        const int32_t cell = m_columnCells[size_t(column)];
+        const int32_t start = m_rowStarts[size_t(row)];
+        return (cell | start) < 0 ? -1 : start + cell;
+    }
+
+private:
+    Geometry m_geometry;
+    bool m_filled = false;
+    std::vector<int32_t> m_columnCells;  // the layer column, or -1
+    std::vector<int32_t> m_rowStarts;    // the layer row times its width, or -1
+};
+
 class MapStepCostTable {
 public:
     struct Entry {
@@ -37,7 +71,14 @@ public:
     Entry* GetEntries() { return m_entries.data(); }
     uint32_t GetStamp() const { return m_stamp; }
 
+    // The lookups of the exposure and of the control layer, kept with the
+    // table for the next search over layers of the same geometry.
+    MapLayerCellIndex& GetExposureCells() { return m_exposureCells; }
+    MapLayerCellIndex& GetControlCells() { return m_controlCells; }
+
 private:
+    MapLayerCellIndex m_exposureCells;
+    MapLayerCellIndex m_controlCells;
     std::vector<Entry> m_entries;
     Key m_key;
     uint32_t m_stamp = 0;

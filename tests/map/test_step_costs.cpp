@@ -7,11 +7,15 @@
 #include "map/MapAStarSearch.h"
 #include "map/MapLayers.h"
 #include "map/MapPathCostGrid.h"
+#include "map/MapStepCostTable.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 using namespace maptest;
 
@@ -21,6 +25,18 @@ int32_t Add(int32_t a, int32_t b)
 {
     const int64_t sum = int64_t(a) + b;
     return sum > INT32_MAX ? INT32_MAX : int32_t(sum);
+}
+
+// The cell of a layer over the table that holds a terrain cell, by division;
+// -1 off the layer.
+int PlainLayerIndex(int column, int row, int tableCellSize, int layerCellSize, int width, int height)
+{
+    const int layerColumn = column * tableCellSize / layerCellSize;
+    const int layerRow = row * tableCellSize / layerCellSize;
+    if (layerColumn < 0 || layerColumn >= width || layerRow < 0 || layerRow >= height) {
+        return -1;
+    }
+    return layerRow * width + layerColumn;
 }
 
 // The search of Base with the step-by-step costing of every neighbour.
@@ -68,14 +84,14 @@ private:
         const int index = column + row * table.GetColumns();
         CPodFloat q(int(movement->GetValue(column, row)));
         if (r.GetExposureLayer() && this->m_threatCellSize > 0) {
-            const int tc = column * table.GetCellSize() / r.GetLayerCellSize();
-            const int tr = row * table.GetCellSize() / r.GetLayerCellSize();
             int codeIndex = -1;
             if (r.GetControlLayer() && r.GetControlCellSize() > 0) {
-                codeIndex = (row * table.GetCellSize() / r.GetControlCellSize()) * r.GetControlWidth() +
-                            column * table.GetCellSize() / r.GetControlCellSize();
+                codeIndex = PlainLayerIndex(column, row, table.GetCellSize(), r.GetControlCellSize(),
+                                            r.GetControlWidth(), r.GetControlHeight());
             }
-            const int exposure = r.GetExposureAt(tr * r.GetLayerWidth() + tc, codeIndex);
+            const int exposure = r.GetExposureAt(PlainLayerIndex(column, row, table.GetCellSize(), r.GetLayerCellSize(),
+                                                                 r.GetLayerWidth(), r.GetLayerHeight()),
+                                                 codeIndex);
             if (exposure != 0) {
                 q = q * r.GetSearchSpeedPercent(exposure) / 100;
             }
@@ -261,4 +277,104 @@ TEST_F(StepCostTest, ChangesBetweenSearchesAreSeen)
     c.SetCellSlowdownTable(nullptr);
     c.SetExposureLayer(nullptr, 0, 0, 0);
     Compare<MapAStarSearchParams>(c);
+}
+
+// Layers of other cell sizes than the table's, narrower or wider, shorter or
+// taller than it, their contents refilled and their geometry changed or kept
+// between searches: the lookups kept from one search to the next must follow.
+TEST_F(StepCostTest, LayersOfAnyGeometryGiveTheSameCostGrids)
+{
+    struct Geometry {
+        int width;
+        int height;
+        int cellSize;
+    };
+    // One of its sizes anew: from well short of the table to past it.
+    auto change = [&](Geometry& g) {
+        switch (rng() % 3) {
+        case 0: g.cellSize = int(30 + rng() % 700); break;
+        case 1: g.width = int(1 + rng() % (kColumns * 100 / g.cellSize + 3)); break;
+        default: g.height = int(1 + rng() % (kRows * 100 / g.cellSize + 3)); break;
+        }
+    };
+    Geometry exposure{4, 3, 300};
+    Geometry controlled{5, 4, 250};
+    for (int round = 0; round < 80; ++round) {
+        switch (rng() % 4) {
+        case 0: change(exposure); break;
+        case 1: change(controlled); break;
+        case 2: std::swap(exposure, controlled); break;
+        default: break;  // the same geometry, other contents
+        }
+        threat.resize(size_t(exposure.width * exposure.height));
+        for (uint16_t& v : threat) {
+            v = rng() % 2 == 0 ? uint16_t(rng() % 4000) : 0;
+        }
+        control.resize(size_t(controlled.width * controlled.height));
+        for (uint8_t& v : control) {
+            v = uint8_t(rng() % 6);
+        }
+        Request c = OneLeg(m.map, round % 2 ? motorised.Get() : foot.Get(), AnyPoint(), AnyPoint());
+        c.SetExposureLayer(threat.data(), exposure.width, exposure.height, exposure.cellSize);
+        if (rng() % 4 != 0) {
+            c.SetControlLayer(control.data(), controlled.width, controlled.height, controlled.cellSize);
+            c.SetControlPenalty(int(500 + rng() % 3000));
+        }
+        c.SetOwnStrength(int(rng() % 2000));
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        Compare<MapAStarSearchParams>(c);
+    }
+    EXPECT_GT(reached, 20);
+}
+
+// The lookups against the division for every cell of the table, over
+// geometries that end on a cell's edge, inside a cell or beyond the table,
+// and in a sequence that comes back to earlier ones.
+TEST(LayerCellIndexTest, EveryCellFindsItsLayerCell)
+{
+    using Geometry = MapLayerCellIndex::Geometry;
+    // Table cell, layer cell, layer width and height, table columns and rows.
+    const Geometry table[] = {
+        {100, 300, 4, 3, 12, 9},    // the layer ends where the table does
+        {100, 300, 3, 2, 12, 9},    // short of it on both sides
+        {100, 300, 9, 9, 12, 9},    // past it
+        {100, 70, 20, 14, 13, 9},   // cells finer than the table's
+        {100, 100, 13, 9, 13, 9},   // the same cells
+        {250, 400, 5, 7, 11, 10},   // edges inside terrain cells
+        {100, 5000, 1, 1, 40, 30},  // one cell for the whole table
+        {100, 300, 0, 3, 12, 9},    // no columns
+        {100, 300, 4, 0, 12, 9},    // no rows
+        {100, 300, 4, 3, 1, 1},
+    };
+    std::vector<Geometry> sequence(std::begin(table), std::end(table));
+    std::mt19937 rng(77);
+    for (int i = 0; i < 20; ++i) {
+        sequence.push_back(table[rng() % std::size(table)]);
+    }
+    // Then one size at a time.
+    Geometry g = table[0];
+    for (int i = 0; i < 200; ++i) {
+        switch (rng() % 6) {
+        case 0: g.tableCellSize = int(50 + rng() % 350); break;
+        case 1: g.layerCellSize = int(30 + rng() % 900); break;
+        case 2: g.layerWidth = int(rng() % 20); break;
+        case 3: g.layerHeight = int(rng() % 20); break;
+        case 4: g.columns = int(1 + rng() % 40); break;
+        default: g.rows = int(1 + rng() % 30); break;
+        }
+        sequence.push_back(g);
+    }
+    MapLayerCellIndex index;
+    for (size_t i = 0; i < sequence.size(); ++i) {
+        const Geometry& g = sequence[i];
+        SCOPED_TRACE(testing::Message() << "geometry " << i);
+        index.Prepare(g);
+        for (int row = 0; row < g.rows; ++row) {
+            for (int column = 0; column < g.columns; ++column) {
+                ASSERT_EQ(index.At(column, row), PlainLayerIndex(column, row, g.tableCellSize, g.layerCellSize,
+                                                                 g.layerWidth, g.layerHeight))
+                    << column << "," << row;
+            }
+        }
+    }
 }
