@@ -228,6 +228,41 @@ TEST(MapSight, CellDividerGivesTheQuotient)
     }
 }
 
+// The steps of a line divide their 64-bit accumulators by the line's step
+// count with a multiply: it must give the quotient of every whole number x
+// with x d < 2^64, most at risk just below and at multiples of the divisor,
+// at powers of two and at the top of that range.
+TEST(MapSight, StepDividerGivesTheQuotient)
+{
+    std::vector<uint32_t> divisors = {2, 3, 5, 7, 10, 11, 12, 13, 99, 100, 127, 129, 255, 641, 1000, 6700417,
+                                      65535, 65537, (1u << 31) + 1, UINT32_MAX - 1, UINT32_MAX};
+    for (int b = 1; b < 32; ++b)
+        for (const int e : {-1, 0, 1})
+            if ((uint64_t(1) << b) + e >= 2)
+                divisors.push_back(uint32_t((uint64_t(1) << b) + e));
+    std::mt19937_64 rng(91);
+    for (const uint32_t d : divisors) {
+        const StepDivider divider(d);
+        const uint64_t top = UINT64_MAX / d;  // the greatest x with x d < 2^64
+        std::uniform_int_distribution<uint64_t> any(0, top);
+        std::vector<uint64_t> xs = {0, 1, 2, top, top - 1};
+        for (const uint64_t q : {uint64_t(1), uint64_t(2), uint64_t(1000), uint64_t(1) << 31, top / d - 1, top / d})
+            for (int k = -2; k <= 2; ++k)
+                if (q * d + k <= top && (k >= 0 || q * d >= uint64_t(-k)))
+                    xs.push_back(q * d + k);
+        for (int b = 0; b < 64; ++b)
+            for (const int e : {-1, 0, 1})
+                if ((uint64_t(1) << b) + e <= top)
+                    xs.push_back((uint64_t(1) << b) + e);
+        for (int i = 0; i < 3000; ++i)
+            xs.push_back(any(rng));
+        for (uint64_t x = 0; x < 3000; ++x)
+            xs.push_back(x);
+        for (const uint64_t x : xs)
+            ASSERT_EQ(divider.Divide(x), x / d) << x << " / " << d;
+    }
+}
+
 TEST(MapQueries, TerrainFactorsOnAFixtureMap)
 {
     SightMap m(2000, 2000);
