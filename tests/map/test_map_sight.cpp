@@ -334,6 +334,49 @@ TEST(MapQueries, PlacesOffTheTableReadAsBareGround)
     EXPECT_NE(t.GetTerrainFactor(1, P(2000, 1999), 0, 0), CPodFloat(1.15));
 }
 
+// The view reads a point's cell with its own multiply for the cell size: on
+// and off the table, at the cell edges and the table's far columns and rows
+// (wider than high, so that swapped bounds show), it must read what the table
+// holds at the point.
+TEST(MapQueries, TheViewReadsTheTablesCellAtEveryPoint)
+{
+    SightMap m(3000, 1200);
+    m.Rect(TC::kWoods, 0, 0, 700, 1200);
+    m.Rect(TC::kTown, 2800, 900, 3000, 1200);
+    m.Build();
+    MapTerrainTable& t = m.Table();
+    const MapTerrainView view(t);
+    const int c = t.GetCellSize();
+    std::vector<int32_t> xs = {INT32_MIN, -1, INT32_MAX, INT32_MAX - 1};
+    for (const int edge : {0, 1, 7, t.GetColumns() - 1, t.GetColumns(), t.GetRows() - 1, t.GetRows(),
+                           t.GetColumns() + 1})
+        for (int k = -1; k <= 1; ++k)
+            xs.push_back(edge * c + k);
+    int on = 0;
+    for (const int32_t x : xs) {
+        for (const int32_t y : xs) {
+            const P p(x, y);
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            const SightCell<MapRegionLayer> cell = view.GetSightCell(p);
+            ASSERT_EQ(view.IsOnTable(p), t.IsOnTable(p));
+            if (!t.IsOnTable(p)) {
+                EXPECT_EQ(cell.height, 0);
+                EXPECT_EQ(cell.area, nullptr);
+                EXPECT_EQ(cell.vegetation, nullptr);
+                EXPECT_EQ(cell.line, nullptr);
+                continue;
+            }
+            ++on;
+            const TerrainCellInfo& info = t.GetCellInfo(p);
+            EXPECT_EQ(cell.height, t.GetHeight(p));
+            EXPECT_EQ(cell.area, info.areaLayer);
+            EXPECT_EQ(cell.vegetation, info.vegetationLayer);
+            EXPECT_EQ(cell.line, info.lineLayer);
+        }
+    }
+    EXPECT_GT(on, 30);
+}
+
 TEST(MapQueries, RadiusQueriesOnAFixtureMap)
 {
     SightMap m(2000, 2000);
