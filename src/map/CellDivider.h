@@ -25,3 +25,18 @@ private:
     int m_shift = 0;
     int m_divisor = 0;
 };
+
+// x / d for d >= 2 and 0 <= x with x * d < 2^64 by the high word of a product,
+// for a divisor fixed over many quotients (the steps of one sight line): with
+// m = ceil(2^64 / d) = m d - e, 0 <= e < d, x m / 2^64 = x / d + x e / (d 2^64),
+// and the second term stays below 1 / d, so the quotients are equal.
+class StepDivider {
+public:
+    StepDivider() = default;
+    explicit StepDivider(uint32_t divisor) : m_multiplier(divisor >= 2 ? ~uint64_t(0) / divisor + 1 : 0) {}
+    uint64_t Divide(uint64_t x) const { return uint64_t((Wide(x) * m_multiplier) >> 64); }
+
+private:
+    __extension__ using Wide = unsigned __int128;
+    uint64_t m_multiplier = 0;
+};

@@ -22,6 +22,7 @@
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/base/ZRRandom.h"
+#include "map/CellDivider.h"
 #include "map/LineOfSightRequest.h"
 #include "map/TerrainCodes.h"
 
@@ -185,20 +186,35 @@ CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int
     const int column = request.column;
 
     // Every step lies between the two ends, so with both on the table the
-    // steps need not be tested one by one.
+    // steps need not be tested one by one. No accumulator can go negative then
+    // (nor pass 2^31 n), so below 2^16 steps the quotients by n take a multiply.
     [[maybe_unused]] bool inside = false;
-    if constexpr (HasInsideCells<T>)
+    [[maybe_unused]] bool stepped = false;
+    [[maybe_unused]] StepDivider byN;
+    if constexpr (HasInsideCells<T>) {
         inside = terrain.IsOnTable(request.observer) && terrain.IsOnTable(request.target);
+        stepped = inside && n >= 2 && n < (1 << 16);
+        if (stepped) byN = StepDivider(uint32_t(n));
+    }
 
     for (int j = start; j <= end; ++j) {
-        const ZRPoint<int32_t> at(int32_t(accX / n), int32_t(accY / n));
         SightCell<typename T::Layer> cell;
-        if constexpr (HasInsideCells<T>)
-            cell = inside ? terrain.GetSightCellInside(at) : terrain.GetSightCell(at);
-        else
-            cell = terrain.GetSightCell(at);
+        int h = 0;
+        if constexpr (HasInsideCells<T>) {
+            if (stepped) {
+                const ZRPoint<int32_t> at(int32_t(byN.Divide(uint64_t(accX))), int32_t(byN.Divide(uint64_t(accY))));
+                cell = terrain.GetSightCellInside(at);
+                h = int(byN.Divide(uint64_t(accH)));
+            } else {
+                const ZRPoint<int32_t> at(int32_t(accX / n), int32_t(accY / n));
+                cell = inside ? terrain.GetSightCellInside(at) : terrain.GetSightCell(at);
+                h = int(accH / n);
+            }
+        } else {
+            cell = terrain.GetSightCell(ZRPoint<int32_t>(int32_t(accX / n), int32_t(accY / n)));
+            h = int(accH / n);
+        }
         const int g = cell.height;
-        const int h = int(accH / n);
         const int clearance = h - g - kClearance;
         accX += dx;
         accY += dy;

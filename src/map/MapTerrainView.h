@@ -42,16 +42,21 @@ public:
     SightCell<Layer> GetSightCell(const ZRPoint<int32_t>& p) const
     {
         SightCell<Layer> s;
-        if (!m_table.IsOnTable(p))
+        int index = 0;
+        if (!CellIndexOf(p, index))
             return s;
-        const uint32_t word = m_table.GetSightWord(m_table.GetCellIndex(p));
+        const uint32_t word = m_table.GetSightWord(index);
         s.height = int(word & 0x7FF);
         s.area = m_table.GetCodeLayer(int(word >> 11 & 0x3F));
         s.vegetation = m_table.GetCodeLayer(int(word >> 17 & 0x3F));
         s.line = m_table.GetCodeLayer(int(word >> 23 & 0x3F));
         return s;
     }
-    bool IsOnTable(const ZRPoint<int32_t>& p) const { return m_table.IsOnTable(p); }
+    bool IsOnTable(const ZRPoint<int32_t>& p) const
+    {
+        int index = 0;
+        return CellIndexOf(p, index);
+    }
     // GetSightCell for a point the caller knows lies on the table: the steps
     // of a sight line between two such points, read in the line's inner loop.
     [[gnu::always_inline]] SightCell<Layer> GetSightCellInside(const ZRPoint<int32_t>& p) const
@@ -83,6 +88,20 @@ public:
     static int GetGroupCode(const Layer& layer);
 
 private:
+    // The table's IsOnTable and GetCellIndex with the view's multiply for the
+    // cell size (made for the table's size at the view's making; a size of 0
+    // or less leaves it at divisor 0, and no point lies on such a table).
+    bool CellIndexOf(const ZRPoint<int32_t>& p, int& index) const
+    {
+        if (m_divider.GetDivisor() <= 0 || p.GetX() < 0 || p.GetY() < 0)
+            return false;
+        const int column = m_divider.Divide(p.GetX());
+        const int row = m_divider.Divide(p.GetY());
+        if (column >= m_table.GetColumns() || row >= m_table.GetRows())
+            return false;
+        index = column + row * m_table.GetColumns();
+        return true;
+    }
     // Null for 1 (none) and for a code the map has no region layer of.
     const Layer* LayerOf(int code) const
     {

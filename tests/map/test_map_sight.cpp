@@ -228,6 +228,41 @@ TEST(MapSight, CellDividerGivesTheQuotient)
     }
 }
 
+// The steps of a line divide their 64-bit accumulators by the line's step
+// count with a multiply: it must give the quotient of every whole number x
+// with x d < 2^64, most at risk just below and at multiples of the divisor,
+// at powers of two and at the top of that range.
+TEST(MapSight, StepDividerGivesTheQuotient)
+{
+    std::vector<uint32_t> divisors = {2, 3, 5, 7, 10, 11, 12, 13, 99, 100, 127, 129, 255, 641, 1000, 6700417,
+                                      65535, 65537, (1u << 31) + 1, UINT32_MAX - 1, UINT32_MAX};
+    for (int b = 1; b < 32; ++b)
+        for (const int e : {-1, 0, 1})
+            if ((uint64_t(1) << b) + e >= 2)
+                divisors.push_back(uint32_t((uint64_t(1) << b) + e));
+    std::mt19937_64 rng(91);
+    for (const uint32_t d : divisors) {
+        const StepDivider divider(d);
+        const uint64_t top = UINT64_MAX / d;  // the greatest x with x d < 2^64
+        std::uniform_int_distribution<uint64_t> any(0, top);
+        std::vector<uint64_t> xs = {0, 1, 2, top, top - 1};
+        for (const uint64_t q : {uint64_t(1), uint64_t(2), uint64_t(1000), uint64_t(1) << 31, top / d - 1, top / d})
+            for (int k = -2; k <= 2; ++k)
+                if (q * d + k <= top && (k >= 0 || q * d >= uint64_t(-k)))
+                    xs.push_back(q * d + k);
+        for (int b = 0; b < 64; ++b)
+            for (const int e : {-1, 0, 1})
+                if ((uint64_t(1) << b) + e <= top)
+                    xs.push_back((uint64_t(1) << b) + e);
+        for (int i = 0; i < 3000; ++i)
+            xs.push_back(any(rng));
+        for (uint64_t x = 0; x < 3000; ++x)
+            xs.push_back(x);
+        for (const uint64_t x : xs)
+            ASSERT_EQ(divider.Divide(x), x / d) << x << " / " << d;
+    }
+}
+
 TEST(MapQueries, TerrainFactorsOnAFixtureMap)
 {
     SightMap m(2000, 2000);
@@ -297,6 +332,49 @@ TEST(MapQueries, PlacesOffTheTableReadAsBareGround)
     // The woods cover every cell on the table.
     EXPECT_EQ(t.GetTerrainFactor(1, P(1999, 1999), 0, 0), CPodFloat(1.15));
     EXPECT_NE(t.GetTerrainFactor(1, P(2000, 1999), 0, 0), CPodFloat(1.15));
+}
+
+// The view reads a point's cell with its own multiply for the cell size: on
+// and off the table, at the cell edges and the table's far columns and rows
+// (wider than high, so that swapped bounds show), it must read what the table
+// holds at the point.
+TEST(MapQueries, TheViewReadsTheTablesCellAtEveryPoint)
+{
+    SightMap m(3000, 1200);
+    m.Rect(TC::kWoods, 0, 0, 700, 1200);
+    m.Rect(TC::kTown, 2800, 900, 3000, 1200);
+    m.Build();
+    MapTerrainTable& t = m.Table();
+    const MapTerrainView view(t);
+    const int c = t.GetCellSize();
+    std::vector<int32_t> xs = {INT32_MIN, -1, INT32_MAX, INT32_MAX - 1};
+    for (const int edge : {0, 1, 7, t.GetColumns() - 1, t.GetColumns(), t.GetRows() - 1, t.GetRows(),
+                           t.GetColumns() + 1})
+        for (int k = -1; k <= 1; ++k)
+            xs.push_back(edge * c + k);
+    int on = 0;
+    for (const int32_t x : xs) {
+        for (const int32_t y : xs) {
+            const P p(x, y);
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            const SightCell<MapRegionLayer> cell = view.GetSightCell(p);
+            ASSERT_EQ(view.IsOnTable(p), t.IsOnTable(p));
+            if (!t.IsOnTable(p)) {
+                EXPECT_EQ(cell.height, 0);
+                EXPECT_EQ(cell.area, nullptr);
+                EXPECT_EQ(cell.vegetation, nullptr);
+                EXPECT_EQ(cell.line, nullptr);
+                continue;
+            }
+            ++on;
+            const TerrainCellInfo& info = t.GetCellInfo(p);
+            EXPECT_EQ(cell.height, t.GetHeight(p));
+            EXPECT_EQ(cell.area, info.areaLayer);
+            EXPECT_EQ(cell.vegetation, info.vegetationLayer);
+            EXPECT_EQ(cell.line, info.lineLayer);
+        }
+    }
+    EXPECT_GT(on, 30);
 }
 
 TEST(MapQueries, RadiusQueriesOnAFixtureMap)

@@ -47,13 +47,18 @@ void ScenContactIndex::Cells::File(const ZRPoint<int32_t>& point, int64_t key, i
     if (lastColumn < firstColumn) {
         firstColumn = lastColumn = column;
         firstRow = lastRow = row;
-    } else {
+        gridMade = false;
+    } else if (column < firstColumn || column > lastColumn || row < firstRow || row > lastRow) {
         firstColumn = std::min(firstColumn, column);
         lastColumn = std::max(lastColumn, column);
         firstRow = std::min(firstRow, row);
         lastRow = std::max(lastRow, row);
+        gridMade = false;
     }
-    lists[key].push_back(index);
+    const auto [it, added] = lists.try_emplace(key);
+    it->second.push_back(index);
+    if (added)
+        SetSlot(key, &it->second);
 }
 
 void ScenContactIndex::Cells::Erase(int64_t key, int32_t index)
@@ -61,8 +66,10 @@ void ScenContactIndex::Cells::Erase(int64_t key, int32_t index)
     const auto it = lists.find(key);
     if (it != lists.end()) {
         ContactIndexEraseValue(it->second, index);
-        if (it->second.empty())
+        if (it->second.empty()) {
             lists.erase(it);
+            SetSlot(key, nullptr);
+        }
     }
 }
 
@@ -71,6 +78,44 @@ void ScenContactIndex::Cells::Clear()
     lists.clear();
     firstColumn = firstRow = 0;
     lastColumn = lastRow = -1;
+    grid.clear();
+    gridMade = false;
+    gridUsed = false;
+}
+
+// Every key's cell lies within the span: filing widens it first.
+void ScenContactIndex::Cells::SetSlot(int64_t key, const std::vector<int32_t>* list)
+{
+    if (!gridMade || !gridUsed)
+        return;
+    const int64_t column = key >> 32;
+    const int64_t row = int32_t(uint32_t(uint64_t(key)));
+    grid[size_t((column - firstColumn) * (lastRow - firstRow + 1) + (row - firstRow))] = list;
+}
+
+const std::vector<int32_t>* ScenContactIndex::Cells::Find(int64_t column, int64_t row)
+{
+    if (!gridMade)
+        MakeGrid();
+    if (gridUsed)
+        return grid[size_t((column - firstColumn) * (lastRow - firstRow + 1) + (row - firstRow))];
+    const auto it = lists.find(ContactIndexCellKey(column, row));
+    return it != lists.end() ? &it->second : nullptr;
+}
+
+void ScenContactIndex::Cells::MakeGrid()
+{
+    gridMade = true;
+    grid.clear();
+    const int64_t columns = lastColumn - firstColumn + 1;
+    const int64_t rows = lastRow - firstRow + 1;
+    gridUsed = columns > 0 && rows > 0 && columns <= kMostGridCells && rows <= kMostGridCells &&
+               columns * rows <= kMostGridCells;
+    if (!gridUsed)
+        return;
+    grid.assign(size_t(columns * rows), nullptr);
+    for (const auto& [key, list] : lists)
+        SetSlot(key, &list);
 }
 
 ScenContactIndex::ScenContactIndex(ScenSide* side) : m_side(side)
@@ -324,7 +369,7 @@ void ScenContactIndex::Add(int32_t index, std::vector<int32_t>& out)
 // the same order whatever the square's size: the walk stays within the span of
 // the filed cells, so a huge square costs no more than the filed area.
 template <class Visit>
-void ScenContactIndex::ForCellsAround(const Cells& cells, const ZRPoint<int32_t>& here, int64_t half, Visit visit)
+void ScenContactIndex::ForCellsAround(Cells& cells, const ZRPoint<int32_t>& here, int64_t half, Visit visit)
 {
     const int64_t x = here.GetX();
     const int64_t y = here.GetY();
@@ -334,9 +379,8 @@ void ScenContactIndex::ForCellsAround(const Cells& cells, const ZRPoint<int32_t>
     const int64_t r1 = std::min(ContactIndexFloorDiv(y + half, kCellSize), cells.lastRow);
     for (int64_t c = c0; c <= c1; ++c) {
         for (int64_t r = r0; r <= r1; ++r) {
-            const auto it = cells.lists.find(ContactIndexCellKey(c, r));
-            if (it != cells.lists.end())
-                for (int32_t index : it->second)
+            if (const std::vector<int32_t>* list = cells.Find(c, r))
+                for (int32_t index : *list)
                     visit(index);
         }
     }

@@ -128,10 +128,24 @@ private:
         int64_t lastColumn = -1;
         int64_t firstRow = 0;
         int64_t lastRow = -1;
+        // The lists by cell over the span, column by column, so that a walk
+        // reads its cells without hashing them: depends on which cells have
+        // lists (each File that adds one and each Erase that drops one sets its
+        // slot) and on the span (a wider one makes the grid anew at the next
+        // walk). The map's lists stay where they are while the map holds them.
+        // Spans of more cells than kMostGridCells keep to the map.
+        static constexpr int64_t kMostGridCells = int64_t(1) << 18;
+        std::vector<const std::vector<int32_t>*> grid;
+        bool gridMade = false;
+        bool gridUsed = false;
 
         void File(const ZRPoint<int32_t>& point, int64_t key, int32_t index);
         void Erase(int64_t key, int32_t index);
         void Clear();
+        // The list of the cell, null when it has none; the cell within the span.
+        const std::vector<int32_t>* Find(int64_t column, int64_t row);
+        void MakeGrid();
+        void SetSlot(int64_t key, const std::vector<int32_t>* list);
     };
 
     // Brings the index up to the side's list and the notices since.
@@ -146,7 +160,7 @@ private:
     void Unlink(const ScenBaseForce* force, int32_t index);
     void Add(int32_t index, std::vector<int32_t>& out);
     template <class Visit>
-    static void ForCellsAround(const Cells& cells, const ZRPoint<int32_t>& here, int64_t half, Visit visit);
+    static void ForCellsAround(Cells& cells, const ZRPoint<int32_t>& here, int64_t half, Visit visit);
     void CollectReal(const ZRPoint<int32_t>& here, int64_t own, bool quietTells, std::vector<int32_t>& out);
     static int32_t QuietBeyond(const Sighting& copy);
     void CollectPlaced(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out);

@@ -295,6 +295,14 @@ void OffersEveryContactThePassCanTouch(VisibleThreats& t, int32_t field, int32_t
         index.Collect(t.own->GetLocation(), t.own->GetEffectiveRadius(), t.own->GetVisibleThreats(), offered);
         ASSERT_TRUE(std::is_sorted(offered.begin(), offered.end()));
         ASSERT_EQ(std::adjacent_find(offered.begin(), offered.end()), offered.end());
+        // The kept index's filing follows every change: an index made afresh
+        // from the side's list offers the same.
+        {
+            ScenContactIndex fresh(t.side);
+            std::vector<int32_t> afresh;
+            fresh.Collect(t.own->GetLocation(), t.own->GetEffectiveRadius(), t.own->GetVisibleThreats(), afresh);
+            ASSERT_EQ(offered, afresh);
+        }
         const ScenSide::IntelForceList& list = t.side->GetIntelForces();
         int needed = 0;
         for (size_t i = 0; i < list.size(); ++i) {
