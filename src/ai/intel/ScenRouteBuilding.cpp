@@ -661,6 +661,9 @@ void StraightenRoute(Points& q, ScenForceGroup& group, std::vector<int16_t>* ind
             for (m = e; m > i + kWindow; --m) {
                 const Point& a = q[size_t(i)];
                 const Point& b = q[size_t(m)];
+                // Most pairs lie beyond both tests below: they need no region look-up.
+                if (IsBeyondShortcutReach(a, b, reach))
+                    continue;
                 if (!Connected(g0, a, b))
                     continue;
                 interior.clear();
