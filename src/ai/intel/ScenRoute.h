@@ -1,6 +1,7 @@
 #pragma once
 // A task's route: the route output its unit drives and where the unit is on it.
 // Stored inside its task, not a persistent object of its own.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -200,6 +201,20 @@ struct RouteThroughWaypoints {
     const std::vector<RouteExclusion>* standOff = nullptr;
 };
 bool ComputeRouteThroughWaypoints(RouteThroughWaypoints request);
+
+// True only when b lies farther than reach from a by DistanceTo, and so, for a
+// reach of three cells or more, in no cell next to a's: a box test with a
+// margin for the root's rounding, which spares the far pairs of a list the
+// root and the region look-ups. Points 2^18 or more apart on an axis, where
+// the fixed-point distance no longer holds, are never passed.
+inline bool IsBeyondShortcutReach(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b, int32_t reach)
+{
+    const int64_t dx = int64_t(b.GetX()) - a.GetX();
+    const int64_t dy = int64_t(b.GetY()) - a.GetY();
+    const int64_t m = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+    // The root keeps m less one part in 8192 and a unit of rounding at worst.
+    return m < (int64_t(1) << 18) && m - (m >> 13) > int64_t(reach) + 2;
+}
 
 // Removes loops and detours of a point list; the index list loses the
 // entries of removed points; the join and leave indices follow.

@@ -621,6 +621,9 @@ void StraightenRoute(Points& q, ScenForceGroup& group, std::vector<int16_t>* ind
     if (int(q.size()) <= kWindow || !table)
         return;
     const int32_t reach = 4 * table->GetCellSize();
+    // The box stands for the adjacency test only while the map's cells are
+    // no larger than a third of the reach.
+    const bool boxSpares = !map || 3 * map->GetTerrainTable().GetCellSize() <= reach;
     MapMovementTable* g0 = Grid(GroupClassOf(&group), 0);
     int s = 0;
     int e = int(q.size()) - kWindow;
@@ -661,6 +664,9 @@ void StraightenRoute(Points& q, ScenForceGroup& group, std::vector<int16_t>* ind
             for (m = e; m > i + kWindow; --m) {
                 const Point& a = q[size_t(i)];
                 const Point& b = q[size_t(m)];
+                // Most pairs lie beyond both tests below: they need no region look-up.
+                if (boxSpares && IsBeyondShortcutReach(a, b, reach))
+                    continue;
                 if (!Connected(g0, a, b))
                     continue;
                 interior.clear();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <random>
+
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "estab/ZRFormationType.h"
 #include "scenario/formations/ScenForceFormation.h"
@@ -400,6 +404,55 @@ TEST(TaskRouteBuildingTest, RebuildGivesThePlainRetreatAndAtDestinationRoutes)
     task->SetFormationMove(true);
     route.Rebuild(CPodFloat(), 0);
     EXPECT_EQ(route.GetStatus(), 1);
+}
+
+TEST(TaskRouteBuildingTest, ShortcutReachBoxPassesOnlyPairsOutOfReachAndApart)
+{
+    // Every offset near the reach, and a spread of offsets up to the guard, in
+    // all four directions and at several slants: a pair passed must measure
+    // beyond the reach both ways, where the root's rounding bites hardest.
+    // The reaches past 2^17 are where a box with no allowance for rounding fails.
+    for (const int32_t reach : {4, 100, 400, 1000, 2000, 4000, 131000, 150001, 200000, 250000}) {
+        const P a(70000, 90000);
+        for (int32_t m = 0; m < (1 << 18) + 64; m += m + 100 >= reach && m < reach + 6000 ? 1 : 37)
+            for (const int32_t slant : {0, 1, m / 7, m / 2, m - 1, m})
+                for (const int sign : {1, -1}) {
+                    const P pairs[2] = {P(a.GetX() + sign * m, a.GetY() - sign * slant),
+                                        P(a.GetX() + sign * slant, a.GetY() + sign * m)};
+                    for (const P& b : pairs) {
+                        if (!IsBeyondShortcutReach(a, b, reach))
+                            continue;
+                        ASSERT_GT(a.DistanceTo(b), reach) << reach << ": " << b.GetX() << "," << b.GetY();
+                        ASSERT_GT(b.DistanceTo(a), reach) << reach << ": " << b.GetX() << "," << b.GetY();
+                    }
+                }
+        // It spares all but a thin band beyond the reach, and never a pair
+        // whose fixed-point distance would wrap.
+        EXPECT_FALSE(IsBeyondShortcutReach(a, P(a.GetX() + reach, a.GetY()), reach));
+        EXPECT_TRUE(IsBeyondShortcutReach(a, P(a.GetX() + reach + 40, a.GetY() - reach), reach));
+        if (reach < (1 << 17))
+            EXPECT_TRUE(IsBeyondShortcutReach(a, P(a.GetX(), a.GetY() - (1 << 18) + 1), reach));
+        EXPECT_FALSE(IsBeyondShortcutReach(a, P(a.GetX() - (1 << 18), a.GetY()), reach));
+        EXPECT_FALSE(IsBeyondShortcutReach(P(INT32_MIN, 0), P(INT32_MAX, 0), reach));
+    }
+
+    // Four cells of 100 units: no pair passed lies in cells next to each
+    // other, on either side of the origin, where cells round toward zero.
+    TaskRouteWorld w(10, 10);
+    const Map* map = w.root->GetMap();
+    ASSERT_NE(map, nullptr);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> coordinate(-450, 450);
+    int passed = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const P p(coordinate(random), coordinate(random));
+        const P q(coordinate(random), coordinate(random));
+        if (!IsBeyondShortcutReach(p, q, 400))
+            continue;
+        ++passed;
+        ASSERT_FALSE(map->AreAdjacentCells(p, q)) << p.GetX() << "," << p.GetY() << " " << q.GetX() << "," << q.GetY();
+    }
+    EXPECT_GT(passed, 0);
 }
 
 TEST(TaskRouteBuildingTest, StraighteningJoinsAdjacentPointsAndAvoidsSlowGround)
