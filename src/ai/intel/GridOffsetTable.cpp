@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <memory>
+#include <new>
+#include <span>
 
 #include "ai/intel/ScenSideIntel.h"
 #include "estab/EstabForce.h"
@@ -26,6 +29,9 @@ static_assert(EstabForce::kRangeBands <= 8, "a band table keeps eight bands");
 constexpr uint8_t kUnread = 0;
 constexpr uint8_t kRead = 1;
 constexpr uint8_t kChained = 2;
+// A memo begins a cache line: its inputs take two, the second shared with the
+// first adds.
+constexpr size_t kMemoAlignment = 64;
 
 int32_t Sign(int32_t v)
 {
@@ -107,8 +113,8 @@ int32_t GridOffsetTable::GetOffsetDistance(int32_t cellSize, int32_t columnOffse
 uint32_t GridOffsetTable::Build(int32_t cellSize, int32_t radius)
 {
     ++m_entriesVersion;
-    m_memos.clear();
     m_memoSlots.clear();
+    m_memoCount = 0;
     m_memoSlotBits = 0;
     m_entries.clear();
     m_cellSize = cellSize;
@@ -205,6 +211,14 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     uint16_t* aarmLayer = intel.GetLayer(firstLayer + 1);
     uint16_t* armourLayer = intel.GetLayer(firstLayer + 2);
 
+    // Found first, so that the memo's first lines arrive while the inputs
+    // are worked out.
+    MemoBlock& memo = FindMemos(unit).memos[firstLayer == ScenSideIntel::kEnemyAPerCover ? 0 : 1];
+    if (memo) {
+        __builtin_prefetch(memo.get());
+        __builtin_prefetch(reinterpret_cast<const char*>(memo.get()) + 64);
+    }
+
     int16_t aper[8];
     int16_t aarm[8];
     int16_t armour = 0;
@@ -254,12 +268,12 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     std::copy(aper, aper + 8, inputs.values.begin());
     std::copy(aarm, aarm + 8, inputs.values.begin() + 8);
     inputs.values[16] = armour;
-    FireCoverMemo& memo = FindMemos(unit)[firstLayer == ScenSideIntel::kEnemyAPerCover ? 0 : 1];
-    if (memo.inputs == inputs) {
-        for (const FireCoverAdd& a : memo.adds) {
-            ScenSideIntel::AddToCell(aperLayer, a.index, a.values[0]);
-            ScenSideIntel::AddToCell(aarmLayer, a.index, a.values[1]);
-            ScenSideIntel::AddToCell(armourLayer, a.index, a.values[2]);
+    if (memo && memo->inputs == inputs) {
+        const FireCoverAdd* a = memo->Adds();
+        for (const FireCoverAdd* end = a + memo->addCount; a != end; ++a) {
+            ScenSideIntel::AddToCell(aperLayer, a->index, a->values[0]);
+            ScenSideIntel::AddToCell(aarmLayer, a->index, a->values[1]);
+            ScenSideIntel::AddToCell(armourLayer, a->index, a->values[2]);
         }
         return;
     }
@@ -287,21 +301,25 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
             adds.push_back(FireCoverAdd{index, {p, a, w}});
     };
     // Only the values moved: the same views take the new values.
-    if (SameGround(memo.inputs, inputs) && (memo.unjudgedBands & useful) == 0) {
-        memo.inputs = FireCoverInputs{};
-        for (const FireCoverView& view : memo.views) {
+    if (memo && SameGround(memo->inputs, inputs) && (memo->unjudgedBands & useful) == 0) {
+        memo->inputs = FireCoverInputs{};
+        const FireCoverView* views = memo->Views();
+        for (const FireCoverView& view : std::span(views, memo->viewCount)) {
             if (view.band < 0)
                 add(view.index, nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
             else
                 add(view.index, spreadBy(aper[view.band], view.factor), spreadBy(aarm[view.band], view.factor),
                     spreadBy(armour, view.factor));
         }
-        memo.adds = adds;
-        memo.inputs = inputs;
+        // As many adds as views at most: the block has room.
+        std::copy(adds.begin(), adds.end(), memo->Adds());
+        memo->addCount = uint32_t(adds.size());
+        memo->inputs = inputs;
         return;
     }
     // A pass left unfinished leaves no memo behind.
-    memo.inputs = FireCoverInputs{};
+    if (memo)
+        memo->inputs = FireCoverInputs{};
     std::vector<FireCoverView>& views = m_viewScratch;
     views.clear();
 
@@ -449,10 +467,37 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         views.push_back(FireCoverView{index, band, factor});
         add(index, spreadBy(aper[band], factor), spreadBy(aarm[band], factor), spreadBy(armour, factor));
     }
-    memo.adds = adds;
-    memo.views = views;
-    memo.unjudgedBands = unjudged;
-    memo.inputs = inputs;
+    if (KeepPass(memo, adds, views)) {
+        memo->unjudgedBands = unjudged;
+        memo->inputs = inputs;
+    }
+}
+
+void GridOffsetTable::FreeMemo::operator()(FireCoverMemo* memo) const
+{
+    memo->~FireCoverMemo();
+    ::operator delete(memo, std::align_val_t(kMemoAlignment));
+}
+
+bool GridOffsetTable::KeepPass(MemoBlock& memo, const std::vector<FireCoverAdd>& adds,
+                               const std::vector<FireCoverView>& views)
+{
+    static_assert(sizeof(FireCoverMemo) % alignof(FireCoverAdd) == 0 && sizeof(FireCoverAdd) % alignof(FireCoverView) == 0,
+                  "the adds and views follow the inputs unpadded");
+    if (views.size() >= (size_t(1) << 24) || adds.size() > views.size()) {
+        memo.reset();
+        return false;
+    }
+    if (!memo || memo->viewCount < views.size()) {
+        memo.reset();
+        const size_t bytes = sizeof(FireCoverMemo) + views.size() * (sizeof(FireCoverAdd) + sizeof(FireCoverView));
+        memo.reset(new (::operator new(bytes, std::align_val_t(kMemoAlignment))) FireCoverMemo());
+    }
+    memo->viewCount = uint32_t(views.size()) & ((1u << 24) - 1);
+    memo->addCount = uint32_t(adds.size());
+    std::uninitialized_copy(adds.begin(), adds.end(), memo->Adds());
+    std::uninitialized_copy(views.begin(), views.end(), memo->Views());
+    return true;
 }
 
 const GridOffsetTable::BandTable& GridOffsetTable::GetBandTable(int32_t snapped)
@@ -491,30 +536,31 @@ const GridOffsetTable::BandTable& GridOffsetTable::GetBandTable(int32_t snapped)
     return table;
 }
 
-std::array<GridOffsetTable::FireCoverMemo, 2>& GridOffsetTable::FindMemos(const ScenBaseForce& unit)
+GridOffsetTable::MemoSlot& GridOffsetTable::FindMemos(const ScenBaseForce& unit)
 {
     // At most half full, so that a probe ends soon at an empty slot.
-    if (2 * (m_memos.size() + 1) > m_memoSlots.size()) {
+    if (2 * (m_memoCount + 1) > m_memoSlots.size()) {
         m_memoSlotBits = std::max(6, m_memoSlotBits + 1);
-        std::vector<MemoSlot> old(size_t(1) << m_memoSlotBits, MemoSlot{nullptr, 0});
+        std::vector<MemoSlot> old(size_t(1) << m_memoSlotBits);
         old.swap(m_memoSlots);
-        for (const MemoSlot& slot : old) {
+        for (MemoSlot& slot : old) {
             if (!slot.unit)
                 continue;
             size_t i = MemoSlotOf(slot.unit, m_memoSlotBits);
             while (m_memoSlots[i].unit)
                 i = (i + 1) & (m_memoSlots.size() - 1);
-            m_memoSlots[i] = slot;
+            m_memoSlots[i] = std::move(slot);
         }
     }
     size_t i = MemoSlotOf(&unit, m_memoSlotBits);
     while (m_memoSlots[i].unit) {
         if (m_memoSlots[i].unit == &unit)
-            return m_memos[m_memoSlots[i].memos];
+            return m_memoSlots[i];
         i = (i + 1) & (m_memoSlots.size() - 1);
     }
-    m_memoSlots[i] = MemoSlot{&unit, uint32_t(m_memos.size())};
-    return m_memos.emplace_back();
+    ++m_memoCount;
+    m_memoSlots[i].unit = &unit;
+    return m_memoSlots[i];
 }
 
 bool GridOffsetTable::SameGround(const FireCoverInputs& a, const FireCoverInputs& b)

@@ -5,6 +5,7 @@
 // judged from the heights and obstructions already stored along its chain.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -108,9 +109,6 @@ private:
         int32_t index;
         uint32_t values[3];
     };
-    // The cells and amounts of a unit's last pass into each of the two sets of
-    // layers, replayed in the same order while its inputs hold: most units
-    // neither move nor change from one minute's pictures to the next.
     // A cell the last full pass reached, in pass order: band -1 for the
     // footprint, else the view's factor.
     struct FireCoverView {
@@ -118,17 +116,36 @@ private:
         int32_t band;
         CPodFloat factor;
     };
+    // The cells and amounts of a unit's last pass into one of the two sets of
+    // layers, replayed in the same order while its inputs hold: most units
+    // neither move nor change from one minute's pictures to the next. One
+    // allocation: the inputs, then the adds, then the views, so that the read
+    // of the inputs brings in the head of the adds.
     // The views hang on the ground, the unit's place, footprint and the range
     // alone (every input but the values), so a unit whose values alone change
     // (its condition, say) spreads them over the views of its last pass.
     struct FireCoverMemo {
         FireCoverInputs inputs;
-        std::vector<FireCoverAdd> adds;
-        std::vector<FireCoverView> views;
+        uint32_t addCount = 0;
+        // Room for as many adds as views: a pass adds at most once a view.
+        // Packed with the bands, so that the adds begin in the inputs' second
+        // line.
+        uint32_t viewCount : 24 = 0;
         // The bands of cells the last full pass left unjudged for want of any
         // value there (or more): one needs a full pass once the unit has one.
-        uint32_t unjudgedBands = 0;
+        uint32_t unjudgedBands : 8 = 0;
+
+        FireCoverAdd* Adds() { return reinterpret_cast<FireCoverAdd*>(this + 1); }
+        FireCoverView* Views() { return reinterpret_cast<FireCoverView*>(Adds() + viewCount); }
     };
+    struct FreeMemo {
+        void operator()(FireCoverMemo* memo) const;
+    };
+    using MemoBlock = std::unique_ptr<FireCoverMemo, FreeMemo>;
+    // A memo for the pass's adds and views, the unit's own while it has room.
+    // False (and no memo) for more views than the count holds.
+    static bool KeepPass(MemoBlock& memo, const std::vector<FireCoverAdd>& adds,
+                         const std::vector<FireCoverView>& views);
     // The range band of each entry for one snapped footprint radius; kept
     // while the entries hold (the entries' version and the radius are all it
     // reads).
@@ -148,14 +165,15 @@ private:
     // The unit's memos, found by its address in a table of open addressing
     // (the units' order is never read). The memo's inputs, not the key, decide
     // whether it holds, so a new unit at a freed one's address is only a miss.
-    std::array<FireCoverMemo, 2>& FindMemos(const ScenBaseForce& unit);
     struct MemoSlot {
-        const ScenBaseForce* unit;
-        uint32_t memos;
+        const ScenBaseForce* unit = nullptr;
+        // Into the enemy and the friendly cover layers.
+        std::array<MemoBlock, 2> memos;
     };
+    MemoSlot& FindMemos(const ScenBaseForce& unit);
     std::vector<MemoSlot> m_memoSlots;
+    size_t m_memoCount = 0;
     int m_memoSlotBits = 0;
-    std::vector<std::array<FireCoverMemo, 2>> m_memos;
     uint64_t m_entriesVersion = 0;
 
     int32_t m_cellSize = 0;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/base/AddressTable.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodPointers.h"
@@ -181,7 +182,7 @@ private:
     int32_t m_maxReach = 0;
     int32_t m_maxRadius = 0;
     // Which entries a force's notice concerns: as a contact or as its real unit.
-    std::unordered_map<const ScenBaseForce*, std::vector<int32_t>> m_byForce;
+    AddressTable<const ScenBaseForce*, std::vector<int32_t>> m_byForce;
 
     std::mutex m_pendingMutex;
     std::vector<const ScenBaseForce*> m_pending;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/base/AddressTable.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodPersistent.h"
 #include "scenario/units/ScenBaseForce.h"
@@ -64,7 +65,7 @@ private:
     bool m_built = false;
     std::vector<Entry> m_entries;
     std::unordered_map<int64_t, std::vector<int32_t>> m_cells;
-    std::unordered_map<const ScenBaseForce*, std::vector<int32_t>> m_byForce;
+    AddressTable<const ScenBaseForce*, std::vector<int32_t>> m_byForce;
     std::vector<int32_t> m_unfiled;
     // The span of the filed cells and the largest extent filed since the list
     // was handed over: no walk needs to reach beyond them.
