@@ -1,6 +1,7 @@
 #include "ai/plans/DetermineForceGroupValues.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "ai/plans/PlanFireExposure.h"
@@ -364,6 +365,19 @@ void ForceRatioTotals::Change(const ForceRatioFigures& figures, int sign)
     m_units += sign;
 }
 
+void ForceRatioTotals::AddTotals(const ForceRatioTotals& other)
+{
+    for (int i = 0; i < kFieldCount; ++i) {
+        m_positive[i] += other.m_positive[i];
+        m_negative[i] += other.m_negative[i];
+    }
+    for (int r = 0; r < kRatingCount; ++r) {
+        m_weightedPositive[r] += other.m_weightedPositive[r];
+        m_weightedNegative[r] += other.m_weightedNegative[r];
+    }
+    m_units += other.m_units;
+}
+
 namespace {
 
 // The sum that adding, in any order, the parts' terms with a stop at each end
@@ -419,62 +433,201 @@ bool ForceRatioTotals::Fill(ForceGroupValues& values) const
     return true;
 }
 
-ForceRatioPositionSums::ForceRatioPositionSums() = default;
-ForceRatioPositionSums::~ForceRatioPositionSums() = default;
+ForceRatioCellSums::ForceRatioCellSums() = default;
+ForceRatioCellSums::~ForceRatioCellSums() = default;
 
-void ForceRatioPositionSums::Reset(const std::vector<const ScenRealForce*>& units)
+namespace {
+
+int64_t RatioCellOf(int64_t coordinate)
 {
-    m_marks.assign(units.size(), 0);
-    m_added.assign(units.size(), ForceRatioFigures());
-    m_changedMarks.assign(units.size(), 0);
-    m_call = 0;
+    constexpr int64_t size = ForceRatioCellSums::kCellSize;
+    return coordinate >= 0 ? coordinate / size : -((-coordinate + size - 1) / size);
+}
+
+int64_t RatioCellKey(int64_t x, int64_t y) { return int64_t(uint64_t(x) << 32) ^ (y & 0xffffffff); }
+
+// Past this range a sum looks at every unit: the test of whole cells below
+// holds for ranges whose squares' differences stay well inside 32 bits.
+constexpr int32_t kLargestRatioCellRange = 100000;
+
+} // namespace
+
+void ForceRatioCellSums::Reset(const std::vector<ScenRealForce*>& units)
+{
+    m_slots.assign(units.size(), Slot());
+    m_figures.assign(units.size(), ForceRatioFigures());
+    m_cells.clear();
+    m_cellIndex.clear();
+    m_dense.clear();
     m_positionOf.clear();
     m_positionOf.reserve(units.size());
-    for (size_t i = 0; i < units.size(); ++i)
-        if (units[i])
-            m_positionOf.emplace_back(units[i], int32_t(i));
+    for (size_t i = 0; i < units.size(); ++i) {
+        m_slots[i].unit = units[i];
+        m_positionOf.emplace_back(units[i], int32_t(i));
+    }
     std::sort(m_positionOf.begin(), m_positionOf.end());
-    ForgetSet();
+    LookAll();
 }
 
-void ForceRatioPositionSums::ForgetSet()
+void ForceRatioCellSums::LookAll()
 {
-    std::fill(m_marks.begin(), m_marks.end(), 0);
-    m_epoch = 1;
-    m_members.clear();
-    m_totals.Clear();
     m_types.clear();
+    m_unvouched.clear();
     m_liveEpoch = CPodDatabase::GetLiveEpoch();
-    m_typesHold = true;
+    for (Slot& slot : m_slots)
+        slot.listedUnvouched = false;
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        Look(int32_t(i));
 }
 
-int32_t ForceRatioPositionSums::PositionOf(const ScenBaseForce* unit) const
+void ForceRatioCellSums::Update(const std::vector<const ScenBaseForce*>* changed)
 {
-    const auto it = std::lower_bound(m_positionOf.begin(), m_positionOf.end(),
-                                     std::pair<const ScenBaseForce*, int32_t>(unit, INT32_MIN));
-    return it != m_positionOf.end() && it->first == unit ? it->second : -1;
+    if (!changed || !TypesHold()) {
+        LookAll();
+        return;
+    }
+    for (const ScenBaseForce* unit : *changed) {
+        const auto it = std::lower_bound(m_positionOf.begin(), m_positionOf.end(),
+                                         std::pair<const ScenBaseForce*, int32_t>(unit, INT32_MIN));
+        if (it != m_positionOf.end() && it->first == unit)
+            Look(it->second);
+    }
+    // Looking may list more; those were looked at just now.
+    const size_t unvouched = m_unvouched.size();
+    for (size_t k = 0; k < unvouched; ++k)
+        Look(m_unvouched[k]);
 }
 
-bool ForceRatioPositionSums::KeepType(const ForceRatioFigures& figures)
+int32_t ForceRatioCellSums::CellAt(int64_t x, int64_t y, bool create)
+{
+    const bool spanned = !m_dense.empty();
+    if (spanned) {
+        const int64_t column = x - m_denseX;
+        const int64_t row = y - m_denseY;
+        if (column >= 0 && column < m_denseWidth && row >= 0 && row < m_denseHeight) {
+            const int32_t index = m_dense[size_t(row * m_denseWidth + column)];
+            if (index >= 0 || !create)
+                return index;
+        } else if (!create) {
+            return -1;
+        }
+    }
+    const int64_t key = RatioCellKey(x, y);
+    const auto it = m_cellIndex.find(key);
+    if (it != m_cellIndex.end())
+        return it->second;
+    if (!create)
+        return -1;
+    const int32_t index = int32_t(m_cells.size());
+    m_cells.emplace_back();
+    m_cells.back().x = x;
+    m_cells.back().y = y;
+    m_cellIndex.emplace(key, index);
+    Span();
+    return index;
+}
+
+void ForceRatioCellSums::Span()
+{
+    constexpr int64_t kMostCells = int64_t(1) << 22;
+    const int64_t x = m_cells.back().x;
+    const int64_t y = m_cells.back().y;
+    if (!m_dense.empty() && x >= m_denseX && x < m_denseX + m_denseWidth && y >= m_denseY &&
+        y < m_denseY + m_denseHeight) {
+        m_dense[size_t((y - m_denseY) * m_denseWidth + (x - m_denseX))] = int32_t(m_cells.size() - 1);
+        return;
+    }
+    int64_t x0 = x, x1 = x, y0 = y, y1 = y;
+    for (const Cell& cell : m_cells) {
+        x0 = std::min(x0, cell.x);
+        x1 = std::max(x1, cell.x);
+        y0 = std::min(y0, cell.y);
+        y1 = std::max(y1, cell.y);
+    }
+    // Room for the units to spread before the index is spanned again.
+    const int64_t spareX = (x1 - x0) / 2 + 8;
+    const int64_t spareY = (y1 - y0) / 2 + 8;
+    x0 -= spareX;
+    x1 += spareX;
+    y0 -= spareY;
+    y1 += spareY;
+    m_dense.clear();
+    if (x1 - x0 >= kMostCells || y1 - y0 >= kMostCells || (x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells)
+        return;
+    m_denseX = x0;
+    m_denseY = y0;
+    m_denseWidth = x1 - x0 + 1;
+    m_denseHeight = y1 - y0 + 1;
+    m_dense.assign(size_t(m_denseWidth * m_denseHeight), -1);
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        m_dense[size_t((m_cells[i].y - m_denseY) * m_denseWidth + (m_cells[i].x - m_denseX))] = int32_t(i);
+}
+
+void ForceRatioCellSums::Look(int32_t position)
+{
+    Slot& slot = m_slots[size_t(position)];
+    const ScenRealForce& force = *slot.unit;
+    const ForceRatioFigures& now = GetRatioFigures(force);
+    ForceRatioFigures& kept = m_figures[size_t(position)];
+    const bool sameFigures = now.stamp == kept.stamp && now.estab == kept.estab && now.estabChanges == kept.estabChanges;
+    const ZRPoint<int32_t> at = force.GetLocation();
+    const int32_t cell = force.GetStatus() == 0 ? CellAt(RatioCellOf(at.GetX()), RatioCellOf(at.GetY()), true) : -1;
+    if (!sameFigures || cell != slot.cell) {
+        Unplace(position);
+        if (!sameFigures)
+            kept = now;
+        if (cell >= 0)
+            Place(position, cell);
+    }
+    slot.at = at;
+    if (!KeepType(kept) && !slot.listedUnvouched) {
+        slot.listedUnvouched = true;
+        m_unvouched.push_back(position);
+    }
+}
+
+void ForceRatioCellSums::Unplace(int32_t position)
+{
+    Slot& slot = m_slots[size_t(position)];
+    if (slot.cell < 0)
+        return;
+    Cell& cell = m_cells[size_t(slot.cell)];
+    cell.totals.Remove(m_figures[size_t(position)]);
+    const int32_t last = cell.members.back();
+    cell.members[size_t(slot.indexInCell)] = last;
+    m_slots[size_t(last)].indexInCell = slot.indexInCell;
+    cell.members.pop_back();
+    slot.cell = -1;
+}
+
+void ForceRatioCellSums::Place(int32_t position, int32_t cellIndex)
+{
+    Slot& slot = m_slots[size_t(position)];
+    Cell& cell = m_cells[size_t(cellIndex)];
+    cell.totals.Add(m_figures[size_t(position)]);
+    slot.cell = cellIndex;
+    slot.indexInCell = int32_t(cell.members.size());
+    cell.members.push_back(position);
+}
+
+bool ForceRatioCellSums::KeepType(const ForceRatioFigures& figures)
 {
     const EstabForce* estab = figures.estab;
     const CPodDatabase* database = estab ? estab->GetDatabase() : nullptr;
     if (!database)
         return false;
-    for (const KeptType& kept : m_types)
-        if (kept.estab == estab)
-            return kept.changes == figures.estabChanges;
-    // Past a few types, looking at every staying unit is as quick.
-    if (m_types.size() >= 32)
-        return false;
+    const auto it = std::lower_bound(m_types.begin(), m_types.end(), estab,
+                                     [](const KeptType& kept, const EstabForce* e) { return kept.estab < e; });
+    if (it != m_types.end() && it->estab == estab)
+        return it->changes == figures.estabChanges;
     const int32_t classNumber = estab->GetClassNumber();
-    m_types.push_back({estab, figures.estabChanges, database, classNumber, database->GetObjectStamp(classNumber)});
+    m_types.insert(it, {estab, figures.estabChanges, database, classNumber, database->GetObjectStamp(classNumber)});
     return true;
 }
 
-bool ForceRatioPositionSums::TypesHold() const
+bool ForceRatioCellSums::TypesHold() const
 {
-    if (!m_typesHold || m_liveEpoch != CPodDatabase::GetLiveEpoch())
+    if (m_liveEpoch != CPodDatabase::GetLiveEpoch())
         return false;
     // The stamp first: while it holds, the type is there to be asked.
     for (const KeptType& kept : m_types)
@@ -484,77 +637,45 @@ bool ForceRatioPositionSums::TypesHold() const
     return true;
 }
 
-bool ForceRatioPositionSums::Sum(const std::vector<int32_t>& positions, const std::vector<ScenRealForce*>& forces,
-                                 bool figuresMoved, const std::vector<const ScenBaseForce*>* changed,
-                                 ForceGroupValues& values)
+bool ForceRatioCellSums::Sum(const ZRPoint<int32_t>& point, int32_t range, ForceGroupValues& values, int64_t& count)
 {
-    if (m_epoch == UINT32_MAX)
-        ForgetSet();
-    const uint32_t next = m_epoch + 1;
-    // Only the changed units need a look when the types vouch for the rest,
-    // and when there are fewer of them than units to look at.
-    bool lookAtAll = figuresMoved;
-    if (figuresMoved && changed && changed->size() < positions.size() && TypesHold()) {
-        lookAtAll = false;
-        if (++m_call == 0) {
-            std::fill(m_changedMarks.begin(), m_changedMarks.end(), 0);
-            m_call = 1;
-        }
-        for (const ScenBaseForce* unit : *changed) {
-            const int32_t p = PositionOf(unit);
-            if (p >= 0)
-                m_changedMarks[size_t(p)] = m_call;
-        }
-    }
-    if (lookAtAll) {
-        // Every staying unit is looked at below: the types start afresh.
-        m_types.clear();
-        m_liveEpoch = CPodDatabase::GetLiveEpoch();
-        m_typesHold = true;
-    }
-    m_next.clear();
-    m_joining.clear();
-    for (size_t k = 0; k < positions.size(); ++k) {
-        const size_t p = size_t(positions[k]);
-        if (m_marks[p] == next)
-            continue;
-        m_next.push_back(positions[k]);
-        ForceRatioFigures& added = m_added[p];
-        if (m_marks[p] != m_epoch) {
-            // Added to the totals below, once it is known whether they start afresh.
-            m_marks[p] = next;
-            added = GetRatioFigures(*forces[k]);
-            m_typesHold = KeepType(added) && m_typesHold;
-            m_joining.push_back(p);
-            continue;
-        }
-        m_marks[p] = next;
-        if (lookAtAll || (figuresMoved && m_changedMarks[p] == m_call)) {
-            const ForceRatioFigures& now = GetRatioFigures(*forces[k]);
-            if (now.stamp != added.stamp || now.estab != added.estab || now.estabChanges != added.estabChanges) {
-                m_totals.Remove(added);
-                added = now;
-                m_totals.Add(added);
+    ForceRatioTotals total;
+    const auto addNear = [&](int32_t position) {
+        if (!point.IsFartherThan(m_slots[size_t(position)].at, range))
+            total.Add(m_figures[size_t(position)]);
+    };
+    if (range > kLargestRatioCellRange) {
+        for (const Cell& cell : m_cells)
+            for (const int32_t position : cell.members)
+                addNear(position);
+    } else if (range >= 0) {
+        const int64_t px = point.GetX();
+        const int64_t py = point.GetY();
+        // A unit within the inner radius is not farther than the range by the
+        // distance test: its rounding stays well under the margin.
+        const int64_t inner = int64_t(range) - (range / 1024 + 2);
+        const int64_t x0 = RatioCellOf(px - range), x1 = RatioCellOf(px + range);
+        const int64_t y0 = RatioCellOf(py - range), y1 = RatioCellOf(py + range);
+        for (int64_t y = y0; y <= y1; ++y) {
+            for (int64_t x = x0; x <= x1; ++x) {
+                const int32_t index = CellAt(x, y, false);
+                if (index < 0)
+                    continue;
+                const Cell& cell = m_cells[size_t(index)];
+                const int64_t left = x * kCellSize, top = y * kCellSize;
+                const int64_t dx = std::max(std::abs(left - px), std::abs(left + kCellSize - 1 - px));
+                const int64_t dy = std::max(std::abs(top - py), std::abs(top + kCellSize - 1 - py));
+                if (inner > 0 && dx * dx + dy * dy <= inner * inner) {
+                    total.AddTotals(cell.totals);
+                    continue;
+                }
+                for (const int32_t position : cell.members)
+                    addNear(position);
             }
-            m_typesHold = KeepType(added) && m_typesHold;
         }
     }
-    const size_t staying = m_next.size() - m_joining.size();
-    if (m_members.size() - staying > staying) {
-        // More left than stayed: adding the set afresh is the shorter way.
-        m_totals.Clear();
-        for (const int32_t p : m_next)
-            m_totals.Add(m_added[size_t(p)]);
-    } else {
-        for (const int32_t p : m_members)
-            if (m_marks[size_t(p)] == m_epoch)
-                m_totals.Remove(m_added[size_t(p)]);
-        for (const size_t p : m_joining)
-            m_totals.Add(m_added[p]);
-    }
-    m_members.swap(m_next);
-    m_epoch = next;
-    return m_totals.Fill(values);
+    count = total.GetUnitCount();
+    return total.Fill(values);
 }
 
 void DetermineForceRatioValues(const std::vector<ScenRealForce*>& units, ForceGroupValues& values)

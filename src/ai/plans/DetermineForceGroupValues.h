@@ -2,6 +2,7 @@
 // The function object that fills a force group's values record: constructing it
 // resets the record; applied over the whole group it adds every unit to it.
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     void Clear();
     void Add(const ForceRatioFigures& figures) { Change(figures, 1); }
     void Remove(const ForceRatioFigures& figures) { Change(figures, -1); }
+    // Adds the units other holds: the parts add as the units' own would.
+    void AddTotals(const ForceRatioTotals& other);
+    int64_t GetUnitCount() const { return m_units; }
     // Resets values and fills them as DetermineForceRatioValues would for the
     // units added (averages taken); false, leaving values to the ordered walk,
     // when some sum could have stopped at an end of its range.
@@ -69,54 +73,42 @@ private:
     int64_t m_units;
 };
 
-// The force-ratio sums over a set of units named by their positions in a list
-// (each unit at one position), kept from one set to the next: the units that
-// joined are added, those that left are taken away as they were added.
-class ForceRatioPositionSums {
+// The force-ratio sums of a list's units kept by the square cells they stand
+// in, so that a sum over the units within a range of a point takes the cells
+// wholly inside it as they are and looks at single units only in the cells its
+// edge crosses. The totals take no order, so cells and units add in any.
+class ForceRatioCellSums {
 public:
-    ForceRatioPositionSums();
-    ~ForceRatioPositionSums();
-    // Forgets every unit: the list has changed; units[i] is the unit at position i.
-    void Reset(const std::vector<const ScenRealForce*>& units);
-    // Makes the units at the positions (below the list size) the set and fills
-    // values as DetermineForceRatioValues would for them (forces[k] is the unit
-    // at positions[k], on the map); false when only the ordered walk can tell.
-    // figuresMoved: some unit's figures may have changed since the last call;
-    // changed, when given with it, names every unit whose ratio figures stamp
-    // moved since then (others' stamps held), so that only those are looked at.
-    bool Sum(const std::vector<int32_t>& positions, const std::vector<ScenRealForce*>& forces, bool figuresMoved,
-             const std::vector<const ScenBaseForce*>* changed, ForceGroupValues& values);
-    // The position of the unit in the list last handed over; -1 when not in it.
-    int32_t PositionOf(const ScenBaseForce* unit) const;
+    static constexpr int32_t kCellSize = 500;
+
+    ForceRatioCellSums();
+    ~ForceRatioCellSums();
+    // Forgets every unit and takes the list's afresh: units[i] is the unit at
+    // position i (none null, none twice).
+    void Reset(const std::vector<ScenRealForce*>& units);
+    // Looks again at the units named (where they stand, whether on the map,
+    // their figures), and at every unit when the kept types no longer vouch
+    // for the others' figures; changed null: at every unit.
+    void Update(const std::vector<const ScenBaseForce*>* changed);
+    // Fills values for the units on the map not farther than the range from
+    // the point, as DetermineForceRatioValues would for them; false when only
+    // the ordered walk can tell. count: how many units that is.
+    bool Sum(const ZRPoint<int32_t>& point, int32_t range, ForceGroupValues& values, int64_t& count);
 
 private:
-    void ForgetSet();
-    // Notes the type the figures were taken from; false when the kept types
-    // cannot vouch for it.
-    bool KeepType(const ForceRatioFigures& figures);
-    // Whether every type kept still is what its units' figures were taken from.
-    bool TypesHold() const;
-
-    // Per position: the epoch of the set holding it, and the figures added for it.
-    std::vector<uint32_t> m_marks;
-    std::vector<ForceRatioFigures> m_added;
-    uint32_t m_epoch = 1;
-    std::vector<int32_t> m_members;
-    std::vector<int32_t> m_next;
-    std::vector<size_t> m_joining;
-    ForceRatioTotals m_totals;
-    // The units of the list by address, with their positions, for finding the
-    // changed ones; the order is only for the search.
-    std::vector<std::pair<const ScenBaseForce*, int32_t>> m_positionOf;
-    // Per position: the call that found its unit changed.
-    std::vector<uint32_t> m_changedMarks;
-    uint32_t m_call = 0;
-    // A staying unit's figures hold while its stamp holds and its type is the
-    // same object unchanged: the type's entry keeps its object while the
-    // database's stamp of the type's class and the live epoch hold, and its
-    // contents while its change counter holds. Recorded when the figures were
-    // taken; typesHold false when some figures came from no type or from a
-    // type recorded otherwise, so that every staying unit is looked at.
+    struct Slot {
+        ScenRealForce* unit = nullptr;
+        ZRPoint<int32_t> at;
+        int32_t cell = -1;  // -1: off the map
+        int32_t indexInCell = 0;
+        bool listedUnvouched = false;
+    };
+    struct Cell {
+        int64_t x = 0;
+        int64_t y = 0;
+        ForceRatioTotals totals;
+        std::vector<int32_t> members;
+    };
     struct KeptType {
         const EstabForce* estab;
         int32_t changes;
@@ -124,7 +116,36 @@ private:
         int32_t classNumber;
         uint64_t stamp;
     };
+    void LookAll();
+    void Look(int32_t position);
+    void Unplace(int32_t position);
+    void Place(int32_t position, int32_t cell);
+    int32_t CellAt(int64_t x, int64_t y, bool create);
+    // Spans the dense index over every cell, with room to spare.
+    void Span();
+    // Notes the type the figures were taken from; false when the kept types
+    // cannot vouch for it.
+    bool KeepType(const ForceRatioFigures& figures);
+    bool TypesHold() const;
+
+    std::vector<Slot> m_slots;
+    // Per position: the figures its cell's totals hold for it.
+    std::vector<ForceRatioFigures> m_figures;
+    std::vector<Cell> m_cells;
+    // Looked up by cell only, never walked.
+    std::unordered_map<int64_t, int32_t> m_cellIndex;
+    // The cells of a box by row, -1 for none: the lookups of a sum, while the
+    // box holds every cell and is not too large (empty otherwise).
+    std::vector<int32_t> m_dense;
+    int64_t m_denseX = 0;
+    int64_t m_denseY = 0;
+    int64_t m_denseWidth = 0;
+    int64_t m_denseHeight = 0;
+    // The units of the list by address, for finding the changed ones; the
+    // order is only for the search.
+    std::vector<std::pair<const ScenBaseForce*, int32_t>> m_positionOf;
+    // Units whose figures no kept type vouches for: looked at every time.
+    std::vector<int32_t> m_unvouched;
     std::vector<KeptType> m_types;
     uint64_t m_liveEpoch = 0;
-    bool m_typesHold = false;
 };

@@ -22,7 +22,7 @@ class EstabEquipment;
 class EstabForce;
 class EstabService;
 class EstabSide;
-class ForceRatioPositionSums;
+class ForceRatioCellSums;
 class FPRouteOutput;
 class GameAnimEnemyForceHandler;
 class GameAnimRealForceHandler;
@@ -768,47 +768,30 @@ private:
         ForceGroupValues values;
     };
     mutable NearbyRatioSum m_nearbyRatioSum;
-    // The sums over the units of the last SumRatioFiguresNear that missed, by
-    // their list positions, for the next point's set to start from. Kept while
-    // the list (forces key) and the units' objects (unit stamp) hold, and only
-    // when the list names each unit once and has no holes; a move of the ratio
-    // figures revision has the staying units it was raised for looked at again
-    // (all of them when its log no longer reaches back). Not stored.
+    // The force-ratio sums of the side's units by the cells they stand in, for
+    // SumRatioFiguresNear's misses. Kept while the list (forces key) and the
+    // units' objects (unit stamp) hold, and only when the list names each unit
+    // once and has no holes; a move of the ratio figures revision has the
+    // units it was raised for looked at again (all of them when its log no
+    // longer reaches back). Not stored.
     struct NearbyRatioMembers {
-        // Where each unit stood and whether it was on the map, current while
-        // its epoch is the kept one: both change only with a raise of the
-        // unit's ratio figures stamp, which clears the epoch of its position.
-        struct Placed {
-            ZRPoint<int32_t> at;
-            bool onMap = false;
-            uint32_t epoch = 0;
-        };
         uint64_t forcesKey = 0;
         uint64_t unitStamp = 0;
         uint64_t figuresRevision = 0;
         bool distinct = false;
-        std::unique_ptr<ForceRatioPositionSums> sums;
-        std::vector<ScenRealForce*> units;
-        std::vector<Placed> placed;
-        uint32_t placedEpoch = 1;
+        std::unique_ptr<ForceRatioCellSums> cells;
         std::vector<const ScenBaseForce*> changed;
         // What FollowNearbyRatioMembers answers for no change and for any.
         static const std::vector<const ScenBaseForce*> kNone;
         static const std::vector<const ScenBaseForce*> kAll;
     };
     mutable NearbyRatioMembers m_nearbyRatioMembers;
-    // Brings the kept members up to the revision: the units whose figures
-    // changed since the last call (kNone, or kAll when any may have, or when
-    // there were many raises for the candidates the call will read); null
+    // Brings the kept cells' list up to the forces key and unit stamp and
+    // answers which units' figures changed since the last call (kNone, or kAll
+    // when any may have, or when there were many raises for the units); null
     // when the units must be summed in their order.
     const std::vector<const ScenBaseForce*>* FollowNearbyRatioMembers(uint64_t forcesKey, uint64_t unitStamp,
-                                                                      uint64_t figuresRevision,
-                                                                      size_t candidates) const;
-    // The on-map units not farther than the range among the grid's candidates
-    // (the whole list without a grid), as CollectNear finds them, from where
-    // the kept members stood.
-    bool CollectKeptNear(const ScenUnitGrid* grid, const std::vector<int32_t>& within, std::vector<ScenRealForce*>& out,
-                         std::vector<int32_t>& positions, const ZRPoint<int32_t>& point, int32_t range) const;
+                                                                      uint64_t figuresRevision) const;
     // DetermineForceRatioValues over the units at the positions, in list order.
     void SumRatioFiguresInOrder(std::vector<int32_t>& positions, std::vector<ScenRealForce*>& near,
                                 ForceGroupValues& values) const;

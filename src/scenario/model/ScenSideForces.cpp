@@ -366,20 +366,21 @@ const ForceGroupValues* ScenSide::SumRatioFiguresNear(const ZRPoint<int32_t>& po
         static thread_local std::vector<ScenRealForce*> near;
         static thread_local std::vector<int32_t> positions;
         static thread_local std::vector<int32_t> within;
-        // The kept sums take the units in any order; the ordered walk, when
+        // The kept cells take the units in any order; the ordered walk, when
         // they cannot tell, takes them in list order.
-        const bool inGrid = CollectOwnWithin(point, range, within, false);
-        const ScenUnitGrid* grid = inGrid ? &GetForceGrid() : nullptr;
-        if (const std::vector<const ScenBaseForce*>* changed = FollowNearbyRatioMembers(
-                forcesKey, unitStamp, figuresRevision, inGrid ? within.size() : m_forces.size())) {
-            memo.any = CollectKeptNear(grid, within, near, positions, point, range);
-            const bool moved = changed != &NearbyRatioMembers::kNone;
-            if (memo.any && !m_nearbyRatioMembers.sums->Sum(positions, near, moved,
-                                                            changed == &NearbyRatioMembers::kAll ? nullptr : changed,
-                                                            memo.values))
-                SumRatioFiguresInOrder(positions, near, memo.values);
-        } else {
-            memo.any = CollectNear(m_forces, grid, within, near, &positions, point, range);
+        bool summed = false;
+        if (const std::vector<const ScenBaseForce*>* changed =
+                FollowNearbyRatioMembers(forcesKey, unitStamp, figuresRevision)) {
+            ForceRatioCellSums& cells = *m_nearbyRatioMembers.cells;
+            cells.Update(changed == &NearbyRatioMembers::kAll ? nullptr : changed);
+            int64_t count = 0;
+            summed = cells.Sum(point, range, memo.values, count);
+            memo.any = count > 0;
+            summed = summed || !memo.any;
+        }
+        if (!summed) {
+            const bool inGrid = CollectOwnWithin(point, range, within, false);
+            memo.any = CollectNear(m_forces, inGrid ? &GetForceGrid() : nullptr, within, near, &positions, point, range);
             if (memo.any)
                 SumRatioFiguresInOrder(positions, near, memo.values);
         }
@@ -403,29 +404,27 @@ void ScenSide::SumRatioFiguresInOrder(std::vector<int32_t>& positions, std::vect
 }
 
 const std::vector<const ScenBaseForce*>* ScenSide::FollowNearbyRatioMembers(uint64_t forcesKey, uint64_t unitStamp,
-                                                                            uint64_t figuresRevision,
-                                                                            size_t candidates) const
+                                                                            uint64_t figuresRevision) const
 {
     NearbyRatioMembers& kept = m_nearbyRatioMembers;
-    if (!kept.sums || kept.forcesKey != forcesKey || kept.unitStamp != unitStamp) {
-        if (!kept.sums)
-            kept.sums = std::make_unique<ForceRatioPositionSums>();
+    if (!kept.cells || kept.forcesKey != forcesKey || kept.unitStamp != unitStamp) {
+        if (!kept.cells)
+            kept.cells = std::make_unique<ForceRatioCellSums>();
         kept.forcesKey = forcesKey;
         kept.unitStamp = unitStamp;
         kept.figuresRevision = figuresRevision;
-        kept.units.clear();
-        kept.units.reserve(m_forces.size());
+        std::vector<ScenRealForce*> units;
+        units.reserve(m_forces.size());
         for (const CPodIDPtr<ScenRealForce>& reference : m_forces)
-            kept.units.push_back(reference.Get());
-        std::vector<const ScenRealForce*> units(kept.units.begin(), kept.units.end());
-        kept.sums->Reset(units);
-        kept.placed.assign(m_forces.size(), NearbyRatioMembers::Placed());
-        kept.placedEpoch = 1;
+            units.push_back(reference.Get());
         // A damaged list may name a unit twice (the ordered walk counts it
         // once) or hold a hole that may find its unit later.
-        std::sort(units.begin(), units.end());
+        std::vector<ScenRealForce*> sorted = units;
+        std::sort(sorted.begin(), sorted.end());
         kept.distinct =
-            (units.empty() || units.front()) && std::adjacent_find(units.begin(), units.end()) == units.end();
+            (sorted.empty() || sorted.front()) && std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+        kept.cells->Reset(kept.distinct ? units : std::vector<ScenRealForce*>());
+        return kept.distinct ? &NearbyRatioMembers::kNone : nullptr;
     }
     if (!kept.distinct)
         return nullptr;
@@ -433,57 +432,13 @@ const std::vector<const ScenBaseForce*>* ScenSide::FollowNearbyRatioMembers(uint
         return &NearbyRatioMembers::kNone;
     std::vector<const ScenBaseForce*>& changed = kept.changed;
     changed.clear();
-    // Past a raise for every few candidates, reading every candidate again
-    // costs less than finding the raises' units.
+    // Past a raise for every unit, looking at every unit again costs less
+    // than finding the raises' units.
     const bool logged =
-        figuresRevision - kept.figuresRevision <= candidates / 4 &&
+        figuresRevision - kept.figuresRevision <= m_forces.size() &&
         ScenBaseForce::CollectRatioFiguresChanges(kept.figuresRevision, figuresRevision, changed);
     kept.figuresRevision = figuresRevision;
-    if (logged) {
-        for (const ScenBaseForce* unit : changed) {
-            const int32_t p = kept.sums->PositionOf(unit);
-            if (p >= 0)
-                kept.placed[size_t(p)].epoch = 0;
-        }
-        return &changed;
-    }
-    if (++kept.placedEpoch == 0) {
-        for (NearbyRatioMembers::Placed& placed : kept.placed)
-            placed.epoch = 0;
-        kept.placedEpoch = 1;
-    }
-    return &NearbyRatioMembers::kAll;
-}
-
-bool ScenSide::CollectKeptNear(const ScenUnitGrid* grid, const std::vector<int32_t>& within,
-                               std::vector<ScenRealForce*>& out, std::vector<int32_t>& positions,
-                               const ZRPoint<int32_t>& point, int32_t range) const
-{
-    NearbyRatioMembers& kept = m_nearbyRatioMembers;
-    out.clear();
-    positions.clear();
-    const auto visit = [&](size_t i) {
-        NearbyRatioMembers::Placed& placed = kept.placed[i];
-        ScenRealForce* force = kept.units[i];
-        if (placed.epoch != kept.placedEpoch) {
-            placed.onMap = force->GetStatus() == 0;
-            placed.at = force->GetLocation();
-            placed.epoch = kept.placedEpoch;
-        }
-        if (placed.onMap && !point.IsFartherThan(placed.at, range)) {
-            out.push_back(force);
-            positions.push_back(int32_t(i));
-        }
-    };
-    if (grid) {
-        for (const int32_t i : within)
-            if (size_t(i) < m_forces.size() && size_t(i) < grid->GetSize())
-                visit(size_t(i));
-    } else {
-        for (size_t i = 0; i < m_forces.size(); ++i)
-            visit(i);
-    }
-    return !out.empty();
+    return logged ? &changed : &NearbyRatioMembers::kAll;
 }
 
 void ScenSide::CollectAirDefenceUnitsCovering(std::vector<ScenRealForce*>& out, const ZRPoint<int32_t>& point) const

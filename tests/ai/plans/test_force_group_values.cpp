@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <random>
 #include <vector>
@@ -368,6 +369,78 @@ TEST_F(ForceGroupValuesTest, TheUnitsKeptRatioFiguresEqualFreshOnesThroughRandom
     }
     EXPECT_GT(moved, 200) << "the changes and lists should move the sums often";
     EXPECT_GT(groupMoved, 100) << "the changes should move the group's values often";
+}
+
+// The sums by cells over the units within a range of a point equal a fresh
+// ordered sum over the units on the map not farther than the range, through a
+// random sequence of changes: a unit moved (often onto or beside a cell's
+// edge), its men, rout, status, a rating or its type changed, a type's own
+// figures edited, or something the sums do not read; now and then the log of
+// changes is not handed over, so that every unit is looked at. The points and
+// ranges put the cells' corners on and about the range's edge.
+TEST_F(ForceGroupValuesTest, TheCellSumsNearAPointEqualAFreshSumThroughRandomChanges)
+{
+    std::mt19937 random(4711);
+    auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    auto onEdge = [&] { return pick(4) == 0 ? pick(3200) : ForceRatioCellSums::kCellSize * pick(7) + pick(5) - 2; };
+    const std::vector<EstabForce*> types = {w.estab.alliedInfantry, w.estab.alliedArmour, w.estab.alliedAntiTank,
+                                            w.estab.alliedPlatoon, w.estab.alliedSPArtillery};
+    std::vector<ScenRealForce*> pool = {w.brigade, w.battery, w.mediumBattery, w.engineers, w.base};
+    for (ScenRealForce* battalion : w.battalions)
+        pool.push_back(battalion);
+    for (const std::vector<ScenRealForce*>& row : w.companies)
+        pool.insert(pool.end(), row.begin(), row.end());
+    for (int n = 0; n < 40; ++n)
+        pool.push_back(w.Unit(types[size_t(n) % types.size()], w.battalions[size_t(n) % w.battalions.size()],
+                              P(onEdge(), onEdge())));
+    const std::vector<std::function<void(ScenRealForce&)>> changes = {
+        [&](ScenRealForce& u) { u.SetLocation(P(onEdge(), onEdge())); },
+        [&](ScenRealForce& u) { u.SetLocation(P(onEdge(), onEdge())); },
+        [&](ScenRealForce& u) { u.SetPersonnel(pick(900)); },
+        [&](ScenRealForce& u) { u.SetRoutStatus(pick(6)); },
+        [&](ScenRealForce& u) { u.SetStatus(pick(3) == 0 ? ScenBaseForce::kStatusDestroyed : 0); },
+        [&](ScenRealForce& u) { u.SetMorale(CPodFloat::FromRaw(pick(4097))); },
+        [&](ScenRealForce& u) { u.SetEstab(types[size_t(pick(int(types.size())))]); },
+        [&](ScenRealForce& u) {
+            if (EstabForce* type = u.GetEstabForce())
+                type->SetInfantryValue(pick(400));
+        },
+        [&](ScenRealForce& u) { u.SetFacing(CPodFloat::FromRaw(pick(4097))); },
+    };
+    const int32_t ranges[] = {0, 1, 499, 500, 501, 999, 1000, 1500, 2121, 2999, 3000, 3001};
+
+    ForceRatioCellSums cells;
+    cells.Reset(pool);
+    uint64_t revision = ScenBaseForce::GetRatioFiguresRevision();
+    int large = 0;
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        for (int n = pick(4); n > 0; --n)
+            changes[size_t(pick(int(changes.size())))](*pool[size_t(pick(int(pool.size())))]);
+        const uint64_t now = ScenBaseForce::GetRatioFiguresRevision();
+        std::vector<const ScenBaseForce*> changed;
+        const bool logged = pick(10) != 0 && ScenBaseForce::CollectRatioFiguresChanges(revision, now, changed);
+        revision = now;
+        cells.Update(logged ? &changed : nullptr);
+
+        const ZRPoint<int32_t> point = pick(8) == 0 ? P(-onEdge(), onEdge()) : P(onEdge(), onEdge());
+        const int32_t range = pick(3) == 0 ? pick(4500) : ranges[size_t(pick(int(std::size(ranges))))];
+        ForceGroupValues kept;
+        int64_t count = -1;
+        const bool filled = cells.Sum(point, range, kept, count);
+        std::vector<ScenRealForce*> near;
+        for (ScenRealForce* unit : pool)
+            if (unit->GetStatus() == 0 && !point.IsFartherThan(unit->GetLocation(), range))
+                near.push_back(unit);
+        ForceGroupValues fresh;
+        DetermineForceRatioValues(near, fresh);
+        ASSERT_EQ(count, int64_t(near.size()));
+        ASSERT_TRUE(filled);
+        ExpectSameRatioFigures(kept, fresh);
+        EXPECT_EQ(kept.condition, fresh.condition);
+        large += near.size() > 20 ? 1 : 0;
+    }
+    EXPECT_GT(large, 60) << "some ranges should take whole cells of units";
 }
 
 // The kept totals give what adding the units in order gives: the exact sum
