@@ -324,9 +324,23 @@ bool GameEventThread::ProcessEvent(const ZRDateTime& now)
 // Apart, so that a profiler shows the one event under its own frame.
 __attribute__((noinline)) void GameEventThread::ProcessProfiledEvent(ScenEvent& event) { event.Process(); }
 
+bool GameEventThread::StepAnimationHere()
+{
+    GameDocument* document = GameDocument::GetCurrent();
+    if (!document || !GameAnimManager::HasInstance())
+        return false;
+    GameAnimManager& animation = GameAnimManager::GetInstance();
+    return animation.IsAttachedTo(document) && animation.StepBesideInterface();
+}
+
 void GameEventThread::Notice(int code)
 {
     if (m_speedManager) {
+        // In the program only the animation hears the sub-step: when nobody
+        // watches it steps here, and the interface is neither woken nor
+        // waited for.
+        if (code == kSubStepDone && StepAnimationHere())
+            return;
         Notify(code, nullptr);
         return;
     }

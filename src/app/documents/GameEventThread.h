@@ -101,6 +101,9 @@ public:
 
 private:
     void Notice(int code);
+    // The current document's animation steps on this thread when it may (see
+    // GameAnimManager::StepBesideInterface); true when it did.
+    bool StepAnimationHere();
     // The scenario is over: its conclusion, once.
     void Conclude(ScenScenario& scenario);
     void ExecuteActions(int32_t speed);

@@ -25,6 +25,7 @@ public:
 
     bool Refresh(GameAnimRefreshContext& context) override;
     void StepUpdate() override {}
+    bool StepsBesideInterface() const override { return true; }
     void MinuteUpdate() override {}
     virtual void DrawSymbol(GameAnimRefreshContext& context, ScenCrossingPoint& crossing)
     {

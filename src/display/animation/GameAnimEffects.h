@@ -89,6 +89,7 @@ public:
 
     // t runs from -0.4 by 0.2 a step; past 1.1 the tracer ends.
     void StepUpdate() override;
+    bool StepsBesideInterface() const override { return true; }
     // The segment from max(0, t) to min(1, t + 0.4) of the way from the
     // firer's display position to the target.
     bool Refresh(GameAnimRefreshContext& context) override;

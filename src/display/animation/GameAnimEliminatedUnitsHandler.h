@@ -21,6 +21,7 @@ public:
     // The own units' markers, then the contacts'.
     bool Refresh(GameAnimRefreshContext& context) override;
     void StepUpdate() override {}
+    bool StepsBesideInterface() const override { return true; }
     void MinuteUpdate() override {}
 
 private:

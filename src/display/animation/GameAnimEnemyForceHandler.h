@@ -40,6 +40,7 @@ public:
     bool Refresh(GameAnimRefreshContext&) override { return false; }
     // Every contact's sub-step, from the last to the first.
     void StepUpdate() override;
+    bool StepsBesideInterface() const override { return true; }
     void MinuteUpdate() override;
     // The contacts from the last to the first; dead ones are deleted and
     // dropped. While the view draws some contacts as markers, a first walk

@@ -35,6 +35,7 @@ public:
     // The markers draw themselves when a visitor enters the handler.
     bool Refresh(GameAnimRefreshContext&) override { return false; }
     void StepUpdate() override {}
+    bool StepsBesideInterface() const override { return true; }
     // The order markers, then the objective markers; dead ones are dropped.
     void Accept(GameAnimObjectVisitor& visitor, bool order) override;
 

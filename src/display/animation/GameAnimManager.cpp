@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "display/animation/GameAnimForceData.h"
 #include "display/animation/GameAnimObjectVisitor.h"
 
 GameAnimManager*& GameAnimManager::Instance()
@@ -135,6 +136,18 @@ void GameAnimManager::OnSubStep()
     ThreadResourceLock lock(m_lock, true);
     m_subStepFraction = m_subStepFraction + GetSubStepLength();
     Walk([](GameAnimObject& object) { object.StepUpdate(); });
+}
+
+bool GameAnimManager::StepBesideInterface()
+{
+    if (!GameAnimForceData::IsUnwatched())
+        return false;
+    ThreadResourceLock lock(m_lock, true);
+    for (const auto& [layer, object] : m_objects)
+        if (object->IsDead() || !object->StepsBesideInterface())
+            return false;
+    OnSubStep();
+    return true;
 }
 
 void GameAnimManager::OnMinute()

@@ -54,6 +54,13 @@ public:
     // every other object accepts the visitor.
     void VisitObjects(GameAnimObjectVisitor& visitor);
     void Refresh(GameAnimRefreshContext& context);
+    // For the game thread after a sub-step: when nobody watches and every
+    // object may step there (none dead, which the walk would delete), the
+    // sub-step's walk runs at once and the answer is true, so that the
+    // interface thread need not be woken and waited for; otherwise nothing
+    // is done. Without a display nothing is selected and the interface
+    // thread changes no plan while the game thread runs.
+    bool StepBesideInterface();
     void PurgeDeadObjects();
     // The live and dead objects in drawing order.
     std::vector<GameAnimObject*> GetObjects();

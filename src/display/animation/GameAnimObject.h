@@ -26,6 +26,10 @@ public:
     // After every game sub-step and after every game minute.
     virtual void StepUpdate() = 0;
     virtual void MinuteUpdate() = 0;
+    // Whether the next StepUpdate may run on the game thread when nobody
+    // watches: it reads the model and writes only animation records, which
+    // the manager's lock guards, and nothing of the interface's.
+    virtual bool StepsBesideInterface() const { return false; }
     // Hands the object to the visitor. Containers ask the visitor's
     // EnterContainer and pass it on to their children, handing on the flag.
     virtual void Accept(GameAnimObjectVisitor& visitor, bool order);

@@ -105,6 +105,8 @@ void GameAnimRealForceHandler::Regroup(bool rebuild)
         }
 }
 
+bool GameAnimRealForceHandler::StepsBesideInterface() const { return !(m_side && m_side->IsOnMapGroupChanged()); }
+
 void GameAnimRealForceHandler::StepUpdate()
 {
     const bool changed = m_side && m_side->IsOnMapGroupChanged();

@@ -59,6 +59,9 @@ public:
     // Brings the game plan up to a changed force tree, then every unit's
     // sub-step, then regroups after such a change.
     void StepUpdate() override;
+    // Not while the side's force tree has changed: bringing the plan up to it
+    // may delete the plan's tasks and tells the interface's panes.
+    bool StepsBesideInterface() const override;
     void MinuteUpdate() override;
     // When the visitor enters: the groups from the deepest, each first to
     // last; dead units are deleted and dropped, every other unit accepts.

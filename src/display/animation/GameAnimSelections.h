@@ -25,6 +25,7 @@ public:
 
     bool Refresh(GameAnimRefreshContext& context) override;
     void StepUpdate() override {}
+    bool StepsBesideInterface() const override { return true; }
     void MinuteUpdate() override {}
 
     // The animated units of the selected units, in selection order, on the

@@ -26,6 +26,7 @@ public:
 
     bool Refresh(GameAnimRefreshContext& context) override;
     void StepUpdate() override {}
+    bool StepsBesideInterface() const override { return true; }
     void MinuteUpdate() override {}
     // The icon with its top-left at the context's offset from the point.
     virtual void DrawSymbol(GameAnimRefreshContext& context, ScenSupplyEntryPoint& entryPoint)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../DriverTestEvents.h"
@@ -17,6 +18,9 @@
 #include "app/documents/GameEventThread.h"
 #include "app/documents/GameSpeedManager.h"
 #include "display/animation/FPAnimation.h"
+#include "display/animation/GameAnimForceData.h"
+#include "display/animation/GameAnimManager.h"
+#include "display/animation/GameAnimObject.h"
 #include "foundation/pod/PodDatabase.h"
 #include "frontend/FGSaveInProgress.h"
 #include "platform/debug_output.h"
@@ -390,6 +394,93 @@ TEST_F(GameLoop, ASlowEventIsReportedOnTheDebugOutput)
     ASSERT_EQ(debugLines.size(), 1u);
     EXPECT_EQ(debugLines[0], "WARNING: D1, 06:00: A DriverTestEvent (ID=" + std::to_string(slowId) +
                                  ") took 501 milliseconds to process.");
+}
+
+// Where an animation object's sub-steps ran and where it was deleted.
+struct StepPlaces {
+    std::atomic<int> onGameThread{0}, onTestThread{0};
+    std::atomic<bool> deletedOnTestThread{false};
+    std::thread::id test = std::this_thread::get_id();
+};
+
+class StepProbe : public GameAnimObject {
+public:
+    StepProbe(std::shared_ptr<StepPlaces> places, bool beside) : m_places(std::move(places)), m_beside(beside) {}
+    ~StepProbe() override { m_places->deletedOnTestThread = std::this_thread::get_id() == m_places->test; }
+    bool Refresh(GameAnimRefreshContext&) override { return false; }
+    void StepUpdate() override
+    {
+        ++(std::this_thread::get_id() == m_places->test ? m_places->onTestThread : m_places->onGameThread);
+    }
+    void MinuteUpdate() override {}
+    bool StepsBesideInterface() const override { return m_beside; }
+
+private:
+    std::shared_ptr<StepPlaces> m_places;
+    bool m_beside;
+};
+
+// Nobody watching, the game thread steps the document's animation itself
+// and the interface hears no sub-step, only the minutes; an object that must
+// step on the interface's thread, a dead one that only its walk may delete,
+// or a watched game send every sub-step there as before.
+TEST_F(GameLoop, WithoutADisplayTheGameThreadStepsTheAnimationWhenEveryObjectMay)
+{
+    struct Case {
+        const char* name;
+        bool unwatched;
+        bool beside;
+        bool deadObject;
+        bool onGameThread;
+    };
+    const Case cases[] = {
+        {"unwatched", true, true, false, true},
+        {"watched", false, true, false, false},
+        {"an object that steps only on the interface's thread", true, false, false, false},
+        {"a dead object", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameAnimForceData::SetUnwatched(c.unwatched);
+        GameAnimManager& animation = GameAnimManager::GetInstance();
+        auto places = std::make_shared<StepPlaces>();
+        auto dead = std::make_shared<StepPlaces>();
+        animation.AddObject(new StepProbe(places, c.beside), 0);
+        if (c.deadObject) {
+            auto* gone = new StepProbe(dead, true);
+            gone->Kill();
+            animation.AddObject(gone, 0);
+        }
+        document.Attach(&animation);
+        recorder.noted.clear();
+        StartLoop();
+        document.SetGameSpeed(4);
+        const bool played = PumpUntil([&] {
+            return places->onGameThread + places->onTestThread >= 60 && recorder.Count(GameEventThread::kMinuteDone) >= 1;
+        });
+        // Sampled before the stop: in a watched game both count on this thread.
+        const int heard = recorder.Count(kSubStepDone);
+        const int steps = places->onTestThread;
+        document.StopGame();
+        ZRDeferredNotifications::Deliver();
+        document.Detach(&animation);
+        GameAnimManager::DestroyInstance();
+        GameAnimForceData::SetUnwatched(false);
+        ASSERT_TRUE(played);
+        if (c.onGameThread) {
+            EXPECT_EQ(places->onTestThread, 0);
+            EXPECT_EQ(recorder.Count(kSubStepDone), 0);
+        } else if (c.deadObject) {
+            // Once the interface's walk has deleted it, the game thread may step.
+            EXPECT_TRUE(dead->deletedOnTestThread);
+            EXPECT_GE(places->onTestThread, 1);
+            EXPECT_GT(places->onGameThread, 0);
+        } else {
+            EXPECT_EQ(places->onGameThread, 0);
+            EXPECT_EQ(heard, steps);
+        }
+        EXPECT_GE(recorder.Count(GameEventThread::kMinuteDone), 1);
+    }
 }
 
 } // namespace
