@@ -87,7 +87,7 @@ public:
     // would fall due again at once; this leaves some seventy years before it.
     static constexpr uint32_t kLastPlayableMinute = 4258085759u;
 
-    static ScenScenario* Get();
+    static ScenScenario* Get() { return s_current; }
     static void SaveCurrentScenario(SavedGlobals& table);
     static bool RestoreCurrentScenario(SavedGlobals& table);
 
@@ -286,6 +286,7 @@ public:
     void ScheduleWeatherEvents();
 
 private:
+    static inline ScenScenario* s_current = nullptr;
     CPodPtr<Map> map;
     std::unique_ptr<MapTerrainTable> terrainTable;
     bool hiddenFromList = false;

@@ -54,6 +54,8 @@ public:
     void Serialise(CPodArchive& archive) override;
     void Delete() override;
     bool IsReal() const override { return true; }
+    ScenRealForce* AsReal() override { return this; }
+    const ScenRealForce* AsReal() const override { return this; }
     const EstabForceIcon& GetIcon() const override;
     char* CopyDesignation(char* buffer) const override;
     const char* GetDesignation() const override { return m_designation.c_str(); }
