@@ -172,4 +172,7 @@ private:
     std::mutex m_pendingMutex;
     std::vector<const ScenBaseForce*> m_pending;
     bool m_overflow = false;
+    // DrainPending's own lists.
+    std::vector<const ScenBaseForce*> m_draining;
+    std::vector<int32_t> m_dirty;
 };
