@@ -218,6 +218,14 @@ public:
     CPodFloat GetReferenceMorale() const { return m_referenceMorale; }
     void RecordReferenceMorale();
     int32_t GetStoredVisibilityRange() const { return m_visibilityRange; }
+    // ScenBaseForce::GetVisibilityRange of a real unit, inline: a sighting pass
+    // asks it of most contacts' real units.
+    int32_t GetVisibilityRange()
+    {
+        if (m_visibilityRange < 0)
+            ComputeVisibilityRange();
+        return m_visibilityRange;
+    }
     // The placement and the sighting range, ahead of a pass that reads them.
     void PrefetchForSighting() const
     {
