@@ -220,7 +220,7 @@ EstabFormationEffects* ScenScenario::GetFormationEffects(int n) const
     return formationEffects[n].Get();
 }
 
-ScenWeatherRegion* ScenScenario::GetDefaultWeatherRegion() const { return defaultWeatherRegion.Get(); }
+ScenWeatherRegion* ScenScenario::LoadDefaultWeatherRegion() const { return defaultWeatherRegion.Get(); }
 
 int ScenScenario::GetCellFortification(const GridLoc& cell) const
 {

@@ -120,7 +120,13 @@ public:
     // Entry n for 0..10; 11 and above give entry 1.
     EstabFormationEffects* GetFormationEffects(int n) const;
 
-    ScenWeatherRegion* GetDefaultWeatherRegion() const;
+    // Inline while the reference keeps what it found: every sighting asks it.
+    ScenWeatherRegion* GetDefaultWeatherRegion() const
+    {
+        if (ScenWeatherRegion* kept = defaultWeatherRegion.GetKept())
+            return kept;
+        return LoadDefaultWeatherRegion();
+    }
     CPodVector<CPodIDPtr<ScenCommand>>& GetCommands() { return commands; }
     // The scenario's commands in their stored order.
     CPodVectorIterator<CPodVector<CPodIDPtr<ScenCommand>>> GetCommandIterator()
@@ -287,6 +293,7 @@ public:
 
 private:
     static inline ScenScenario* s_current = nullptr;
+    ScenWeatherRegion* LoadDefaultWeatherRegion() const;
     CPodPtr<Map> map;
     std::unique_ptr<MapTerrainTable> terrainTable;
     bool hiddenFromList = false;
