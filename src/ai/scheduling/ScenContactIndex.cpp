@@ -315,7 +315,7 @@ void ScenContactIndex::DrainPending()
     }
 }
 
-void ScenContactIndex::Add(int32_t index, std::vector<int32_t>& out)
+inline void ScenContactIndex::Add(int32_t index, std::vector<int32_t>& out)
 {
     uint32_t& stamp = m_stamps[size_t(index)];
     if (stamp != m_stamp) {
