@@ -13,6 +13,7 @@
 
 class EstabEquipment;
 class EstabVehicle;
+class EstabWeapon;
 class ZRImage;
 
 class EstabEquipmentSize : public CPodStorable {
@@ -86,6 +87,12 @@ public:
     // each minute, faster than a cast.
     virtual EstabVehicle* AsVehicle() { return nullptr; }
     const EstabVehicle* AsVehicle() const { return const_cast<EstabEquipment*>(this)->AsVehicle(); }
+    // The weapon this is, or null; the same for the establishment's sums.
+    virtual EstabWeapon* AsWeapon() { return nullptr; }
+    const EstabWeapon* AsWeapon() const { return const_cast<EstabEquipment*>(this)->AsWeapon(); }
+    // Either of an item that may be null.
+    static EstabVehicle* VehicleOf(EstabEquipment* item) { return item ? item->AsVehicle() : nullptr; }
+    static EstabWeapon* WeaponOf(EstabEquipment* item) { return item ? item->AsWeapon() : nullptr; }
 
     ZRImage* GetPicture() const;
     void SetPicture(ZRImage* picture);

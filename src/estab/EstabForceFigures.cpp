@@ -179,7 +179,7 @@ void EstabForce::ComputeFigures()
         if (!equipment)
             continue;
         const int q = line.GetQuantity();
-        if (auto* weapon = dynamic_cast<EstabWeapon*>(equipment)) {
+        if (auto* weapon = EstabEquipment::WeaponOf(equipment)) {
             sum.Add(*weapon, q);
             sum.weaponCrew = Plus(sum.weaponCrew, Times(weapon->GetCrew(), q));
             if (weapon->IsGun())
@@ -188,7 +188,7 @@ void EstabForce::ComputeFigures()
             if (type == kWeaponSmallArm || type == kWeaponRPG || type == kWeaponOther)
                 m_classedWeaponCount = Plus(m_classedWeaponCount, q);
         }
-        auto* vehicle = dynamic_cast<EstabVehicle*>(equipment);
+        auto* vehicle = EstabEquipment::VehicleOf(equipment);
         const int vehicleType = vehicle ? vehicle->GetType() : -1;
         if (vehicle) {
             if (IsAFVType(vehicleType)) {
@@ -207,7 +207,7 @@ void EstabForce::ComputeFigures()
         }
         // One level of mounted items only: what those carry is not the unit's.
         for (const EstabSubEquipment& mounted : equipment->GetSubEquipment()) {
-            auto* weapon = dynamic_cast<EstabWeapon*>(mounted.GetEquipment());
+            auto* weapon = EstabEquipment::WeaponOf(mounted.GetEquipment());
             if (!weapon)
                 continue;
             const int n = Times(q, mounted.GetQuantity());
@@ -281,7 +281,7 @@ void EstabForce::CheckHoldingTotals() const
         add(items, q, *equipment);
         add(crews, q * std::abs(int64_t{equipment->GetCrew()}), *equipment);
         for (const EstabSubEquipment& mounted : equipment->GetSubEquipment()) {
-            const auto* weapon = dynamic_cast<const EstabWeapon*>(mounted.GetEquipment());
+            const auto* weapon = EstabEquipment::WeaponOf(mounted.GetEquipment());
             if (!weapon)
                 continue;
             // within 32 bits once added, so the crew's product stays within 64
@@ -345,11 +345,11 @@ int EstabForce::CountAFVMountedGuns() const
 {
     int count = 0;
     for (const EstabUnitEquipment& line : m_equipment) {
-        auto* vehicle = dynamic_cast<EstabVehicle*>(line.GetEquipment());
+        auto* vehicle = EstabEquipment::VehicleOf(line.GetEquipment());
         if (!vehicle || !IsAFVType(vehicle->GetType()) || vehicle->GetType() == kVehicleSelfPropelledArtillery)
             continue;
         for (const EstabSubEquipment& mounted : vehicle->GetSubEquipment()) {
-            auto* weapon = dynamic_cast<EstabWeapon*>(mounted.GetEquipment());
+            auto* weapon = EstabEquipment::WeaponOf(mounted.GetEquipment());
             if (weapon && weapon->IsGun())
                 count = Plus(count, Times(line.GetQuantity(), mounted.GetQuantity()));
         }
@@ -361,11 +361,11 @@ int EstabForce::CountAFVMountedClassedWeapons() const
 {
     int count = 0;
     for (const EstabUnitEquipment& line : m_equipment) {
-        auto* vehicle = dynamic_cast<EstabVehicle*>(line.GetEquipment());
+        auto* vehicle = EstabEquipment::VehicleOf(line.GetEquipment());
         if (!vehicle || !IsAFVType(vehicle->GetType()))
             continue;
         for (const EstabSubEquipment& mounted : vehicle->GetSubEquipment()) {
-            auto* weapon = dynamic_cast<EstabWeapon*>(mounted.GetEquipment());
+            auto* weapon = EstabEquipment::WeaponOf(mounted.GetEquipment());
             if (!weapon)
                 continue;
             const int type = weapon->GetType();

@@ -80,6 +80,7 @@ public:
     // Leaves every item's armaments, then as every equipment record.
     void Delete() override;
     const char* GetKindName() const override { return "Weapon"; }
+    EstabWeapon* AsWeapon() override { return this; }
 
     int GetType() const { return m_type; }
     void SetType(int type);

@@ -125,6 +125,7 @@ void MapMovementTable::SetValues(const uint8_t* bytes, int columns, int rows, in
     m_columns = count ? columns : 0;
     m_rows = count ? rows : 0;
     m_cellSize = cellSize;
+    m_divider = CellDivider(cellSize);
     m_regions.reset();
     m_changeStamp = NextChangeStamp();
 }
@@ -137,7 +138,7 @@ uint8_t MapMovementTable::GetValueAt(const ZRPoint<int32_t>& p) const
     return GetValue(p.GetX() / m_cellSize, p.GetY() / m_cellSize);
 }
 
-int MapMovementTable::GetRegion(int column, int row)
+int MapMovementTable::GetRegionLabelling(int column, int row)
 {
     if (!IsInTable(column, row)) {
         return 0;
@@ -148,7 +149,7 @@ int MapMovementTable::GetRegion(int column, int row)
     return m_regions->GetLabel(column + row * m_columns);
 }
 
-bool MapMovementTable::AreConnected(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b)
+bool MapMovementTable::AreConnectedLabelling(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b)
 {
     if (m_cellSize <= 0 || a.GetX() < 0 || a.GetY() < 0 || b.GetX() < 0 || b.GetY() < 0) {
         return false;

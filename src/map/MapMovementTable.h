@@ -8,6 +8,7 @@
 
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodPersistent.h"
+#include "map/CellDivider.h"
 
 class MapMovementTable;
 
@@ -25,6 +26,8 @@ public:
     // points count as connected.
     int GetLabel(int index);
     void Label();
+    // The labels by cell index once labelled without overflow, else null.
+    const uint16_t* GetLabels() const { return m_state == kLabelled ? m_labels.data() : nullptr; }
 
 private:
     int m_state = kNotLabelled;
@@ -77,12 +80,40 @@ public:
 
     // Same region, and not the impassable label 0. A point off the table is
     // connected to nothing.
-    bool AreConnected(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b);
+    // Route straightening asks this millions of times a game hour: once the
+    // table is labelled it is two reads, the cells found by multiplying.
+    bool AreConnected(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b)
+    {
+        const uint16_t* labels = m_regions ? m_regions->GetLabels() : nullptr;
+        if (!labels)
+            return AreConnectedLabelling(a, b);
+        if (m_cellSize <= 0 || (a.GetX() | a.GetY() | b.GetX() | b.GetY()) < 0)
+            return false;
+        const int columnA = m_divider.Divide(a.GetX());
+        const int rowA = m_divider.Divide(a.GetY());
+        const int columnB = m_divider.Divide(b.GetX());
+        const int rowB = m_divider.Divide(b.GetY());
+        if (!IsInTable(columnA, rowA) || !IsInTable(columnB, rowB))
+            return false;
+        const uint16_t la = labels[size_t(columnA + rowA * m_columns)];
+        return la != 0 && la == labels[size_t(columnB + rowB * m_columns)];
+    }
     // The region label of a cell (0 impassable or off the table).
-    int GetRegion(int column, int row);
+    int GetRegion(int column, int row)
+    {
+        const uint16_t* labels = m_regions ? m_regions->GetLabels() : nullptr;
+        if (labels && IsInTable(column, row))
+            return labels[size_t(column + row * m_columns)];
+        return GetRegionLabelling(column, row);
+    }
 
 private:
+    // The same answers for a table not labelled yet or overflowed.
+    bool AreConnectedLabelling(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b);
+    int GetRegionLabelling(int column, int row);
+
     int32_t m_cellSize = 0;
+    CellDivider m_divider;
     std::vector<uint8_t> m_values;
     int32_t m_columns = 0;
     int32_t m_rows = 0;

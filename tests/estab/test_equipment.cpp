@@ -90,17 +90,22 @@ TEST_F(EquipmentTest, NewItemDefaults)
     EXPECT_EQ(truck.GetPicture(), nullptr);
 }
 
-// Every kind of item answers whether it is a vehicle as a cast would, through
-// either constness.
-TEST_F(EquipmentTest, OnlyAVehicleIsAVehicle)
+// Every kind of item answers whether it is a vehicle or a weapon as a cast
+// would, through either constness and for no item at all.
+TEST_F(EquipmentTest, OnlyAVehicleIsAVehicleAndOnlyAWeaponAWeapon)
 {
-    EstabEquipment* items[] = {Add<EstabVehicle>("truck"), Add<EstabWeapon>("rifle"), Add<EstabRadio>("set")};
+    EstabEquipment* items[] = {Add<EstabVehicle>("truck"), Add<EstabWeapon>("rifle"), Add<EstabRadio>("set"), nullptr};
     for (EstabEquipment* item : items) {
-        SCOPED_TRACE(item->GetKindName());
-        EXPECT_EQ(item->AsVehicle(), dynamic_cast<EstabVehicle*>(item));
+        SCOPED_TRACE(item ? item->GetKindName() : "none");
+        EXPECT_EQ(EstabEquipment::VehicleOf(item), dynamic_cast<EstabVehicle*>(item));
+        EXPECT_EQ(EstabEquipment::WeaponOf(item), dynamic_cast<EstabWeapon*>(item));
+        if (!item)
+            continue;
         EXPECT_EQ(static_cast<const EstabEquipment*>(item)->AsVehicle(), dynamic_cast<const EstabVehicle*>(item));
+        EXPECT_EQ(static_cast<const EstabEquipment*>(item)->AsWeapon(), dynamic_cast<const EstabWeapon*>(item));
     }
     EXPECT_NE(items[0]->AsVehicle(), nullptr);
+    EXPECT_NE(items[1]->AsWeapon(), nullptr);
 }
 
 TEST_F(EquipmentTest, SetSubEquipmentKeepsOneLinePerItem)

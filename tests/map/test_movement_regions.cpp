@@ -155,6 +155,49 @@ TEST(MovementTableTest, RegionsMatchNeighbourPairsJoinedOneByOne)
     }
 }
 
+// Points anywhere, on the table or off it (negative, past its edges, near the
+// largest coordinates), for cell sizes that no shift divides: connected exactly
+// when both lie on the table in one passable region, before the first labelling
+// and after it, and again after new values of another cell size.
+TEST(MovementTableTest, ConnectedPointsMatchTheirCellsRegions)
+{
+    std::mt19937 rng(21);
+    const auto coordinate = [&](int extent) {
+        switch (rng() % 6) {
+        case 0:
+            return -int32_t(rng() % 1000) - 1;
+        case 1:
+            return INT32_MAX - int32_t(rng() % 1000);
+        case 2:
+            return extent + int32_t(rng() % 300);
+        default:
+            return int32_t(rng() % uint32_t(extent + 1));
+        }
+    };
+    MapMovementTable t;
+    for (int round = 0; round < 40; ++round) {
+        const int columns = 1 + int(rng() % 30);
+        const int rows = 1 + int(rng() % 20);
+        const int cellSize = std::vector<int>{1, 3, 37, 100, 125, 999, 4097}[rng() % 7];
+        std::vector<uint8_t> bytes(size_t(columns * rows));
+        for (uint8_t& b : bytes)
+            b = rng() % 3 != 0 ? uint8_t(1 + rng() % 200) : 0;
+        t.SetValues(bytes.data(), columns, rows, cellSize);
+        for (int k = 0; k < 300; ++k) {
+            const ZRPoint<int32_t> a(coordinate(columns * cellSize), coordinate(rows * cellSize));
+            const ZRPoint<int32_t> b(k % 4 == 0 ? a.GetX() : coordinate(columns * cellSize),
+                                     k % 4 == 0 ? a.GetY() : coordinate(rows * cellSize));
+            const bool connected = t.AreConnected(a, b);
+            const auto region = [&](const ZRPoint<int32_t>& p) {
+                return p.GetX() < 0 || p.GetY() < 0 ? 0 : t.GetRegion(p.GetX() / cellSize, p.GetY() / cellSize);
+            };
+            const int la = region(a);
+            ASSERT_EQ(connected, la != 0 && la == region(b))
+                << round << " (" << a.GetX() << ", " << a.GetY() << ") (" << b.GetX() << ", " << b.GetY() << ")";
+        }
+    }
+}
+
 TEST(MovementTableTest, RegisteredAndStoresNothing)
 {
     RegisterClasses();

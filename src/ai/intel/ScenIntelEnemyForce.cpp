@@ -132,7 +132,7 @@ CPodFloat ScenIntelEnemyForce::GetFatigue() const
     return m_fatiguePoints / CPodFloat(1000);
 }
 
-ScenRealForce* ScenIntelEnemyForce::GetRealForce() const
+ScenRealForce* ScenIntelEnemyForce::LoadRealForce() const
 {
     return m_realForce.Get();
 }

@@ -65,7 +65,14 @@ public:
     CPodFloat GetFuelLevel() const override { return m_fuelLevel; }
     CPodFloat GetBasicsLevel() const override { return m_basicsLevel; }
 
-    ScenRealForce* GetRealForce() const;
+    // Inline while the reference keeps what it found: every sighting pass
+    // asks it of each contact it visits.
+    ScenRealForce* GetRealForce() const
+    {
+        if (ScenRealForce* kept = m_realForce.GetKept())
+            return kept;
+        return LoadRealForce();
+    }
     void SetRealForce(ScenRealForce* force);
     ScenSide* GetOwningSide() const;
     void SetSide(ScenSide* side);
@@ -130,6 +137,8 @@ public:
     static CPodFloat GetConfidenceDecayRate(int32_t deployment, int32_t movementClass);
 
 private:
+    // GetRealForce when the reference must look.
+    ScenRealForce* LoadRealForce() const;
     // The side that owns the real unit picks the type the contact is shown as.
     void ChooseUnitType();
     // Every write of the confidence but a load's: the side's contact index

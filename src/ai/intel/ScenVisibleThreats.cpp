@@ -66,7 +66,7 @@ ScenRealForce* ScenUnitThreat::GetThreatenedUnit() const
     return m_threatened.Get();
 }
 
-ScenIntelEnemyForce* ScenUnitThreat::GetContact() const
+ScenIntelEnemyForce* ScenUnitThreat::LoadContact() const
 {
     return m_contact.Get();
 }

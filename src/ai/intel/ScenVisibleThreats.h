@@ -25,7 +25,14 @@ public:
     void Serialise(CPodArchive& archive) override;
 
     ScenRealForce* GetThreatenedUnit() const;
-    ScenIntelEnemyForce* GetContact() const;
+    // Inline while the reference keeps what it found: a sighting pass asks it
+    // of every threat it holds.
+    ScenIntelEnemyForce* GetContact() const
+    {
+        if (ScenIntelEnemyForce* kept = m_contact.GetKept())
+            return kept;
+        return LoadContact();
+    }
     // Whether the threat is of this contact, without loading its own.
     bool IsOfContact(const ScenIntelEnemyForce* contact) const;
     CPodFloat GetValue() const { return m_value; }
@@ -43,6 +50,8 @@ public:
     bool operator<(const ScenUnitThreat& other) const;
 
 private:
+    ScenIntelEnemyForce* LoadContact() const;
+
     CPodIDPtr<ScenRealForce> m_threatened;
     CPodIDPtr<ScenIntelEnemyForce> m_contact;
     CPodFloat m_value;

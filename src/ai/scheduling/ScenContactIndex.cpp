@@ -325,7 +325,10 @@ void ScenContactIndex::Rebuild()
 
 void ScenContactIndex::DrainPending()
 {
-    std::vector<const ScenBaseForce*> pending;
+    // The two lists trade buffers at every drain and the dirty list is kept, so
+    // that the notices of a minute reuse the memory of the last.
+    std::vector<const ScenBaseForce*>& pending = m_draining;
+    pending.clear();
     {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
         if (m_overflow) {
@@ -338,7 +341,8 @@ void ScenContactIndex::DrainPending()
     }
     // Notices only name forces; a force is looked up, never read, until its
     // entry (which keeps it alive) is filed again.
-    std::vector<int32_t> dirty;
+    std::vector<int32_t>& dirty = m_dirty;
+    dirty.clear();
     for (const ScenBaseForce* force : pending) {
         const auto it = m_byForce.find(force);
         if (it == m_byForce.end())
@@ -356,7 +360,7 @@ void ScenContactIndex::DrainPending()
     }
 }
 
-void ScenContactIndex::Add(int32_t index, std::vector<int32_t>& out)
+inline void ScenContactIndex::Add(int32_t index, std::vector<int32_t>& out)
 {
     uint32_t& stamp = m_stamps[size_t(index)];
     if (stamp != m_stamp) {
@@ -508,6 +512,8 @@ void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, 
 {
     out.clear();
     Refresh();
+    // Each entry is added at most once: one allocation for the pass's list.
+    out.reserve(m_entries.size());
     if (++m_stamp == 0) {
         std::fill(m_stamps.begin(), m_stamps.end(), 0);
         m_stamp = 1;

@@ -159,7 +159,8 @@ private:
     void CopySighting(int32_t index, const ScenIntelEnemyForce* contact, const ScenRealForce* real);
     void Link(const ScenBaseForce* force, int32_t index);
     void Unlink(const ScenBaseForce* force, int32_t index);
-    void Add(int32_t index, std::vector<int32_t>& out);
+    // Inlined in the walks of the cells: a pass adds thousands.
+    [[gnu::always_inline]] inline void Add(int32_t index, std::vector<int32_t>& out);
     template <class Visit>
     static void ForCellsAround(Cells& cells, const ZRPoint<int32_t>& here, int64_t half, Visit visit);
     void CollectReal(const ZRPoint<int32_t>& here, int64_t own, bool quietTells, std::vector<int32_t>& out);
@@ -187,4 +188,7 @@ private:
     std::mutex m_pendingMutex;
     std::vector<const ScenBaseForce*> m_pending;
     bool m_overflow = false;
+    // DrainPending's own lists.
+    std::vector<const ScenBaseForce*> m_draining;
+    std::vector<int32_t> m_dirty;
 };

@@ -183,6 +183,15 @@ public:
     // entry is empty, the read fails, or the stored object is not a T.
     T* Get() const
     {
+        if (T* kept = GetKept())
+            return kept;
+        return Find();
+    }
+    // What Get answers without looking anything up: the target found last while it
+    // still holds, else null (then Get looks). Needs no complete T, so that a class
+    // can answer its references inline where only a declaration of T is seen.
+    T* GetKept() const
+    {
         // Only a resolved reference whose database was alive keeps a target, and while
         // no database has gone since, that one still is.
         T* found = m_found.load(std::memory_order_relaxed);
@@ -190,7 +199,7 @@ public:
             m_foundStamp.load(std::memory_order_relaxed) ==
                 m_handle.GetDatabase()->GetObjectStamp(m_handle.GetClassNumber()))
             return found;
-        return Find();
+        return nullptr;
     }
     T* operator->() const { return Get(); }
     operator T*() const { return Get(); }

@@ -26,15 +26,25 @@ public:
     // True when the unit was not met before (and is now).
     bool Add(const ScenBaseForce* unit)
     {
-        for (const ScenBaseForce* seen : m_units)
+        for (size_t i = 0; i < m_nearCount; ++i)
+            if (m_near[i] == unit)
+                return false;
+        for (const ScenBaseForce* seen : m_more)
             if (seen == unit)
                 return false;
-        m_units.push_back(unit);
+        if (m_nearCount < kNear)
+            m_near[m_nearCount++] = unit;
+        else
+            m_more.push_back(unit);
         return true;
     }
 
 private:
-    std::vector<const ScenBaseForce*> m_units;
+    // Chains of command are a few levels deep: the walks up them allocate nothing.
+    static constexpr size_t kNear = 16;
+    const ScenBaseForce* m_near[kNear];
+    size_t m_nearCount = 0;
+    std::vector<const ScenBaseForce*> m_more;
 };
 
 // Walks up from the unit's parent; visit returns true to end the walk. The

@@ -45,8 +45,14 @@ public:
     virtual void RemoveChild(ScenRealForce* force);
     virtual void MoveTo(ScenForceNode* newParent);
 
-    // The node's unit, loaded on first use; null for a null reference.
-    ScenRealForce* GetObject() const;
+    // The node's unit, loaded on first use; null for a null reference. Inline
+    // while the reference keeps what it found: walks ask it of every node.
+    ScenRealForce* GetObject() const
+    {
+        if (ScenRealForce* kept = m_force.GetKept())
+            return kept;
+        return LoadObject();
+    }
     // The same, trusting that the given database, when the reference names it,
     // is alive (the walk checks that once for the whole tree).
     ScenRealForce* GetObjectIn(const CPodDatabase* liveDatabase) const;
@@ -83,6 +89,7 @@ protected:
     // Takes a child out without deleting it.
     void ReleaseChild(ScenForceNode* child);
     void ChildrenChanged() { ++m_childrenRevision; }
+    ScenRealForce* LoadObject() const;
 
     ScenForceNode* m_parent;
     CPodIDPtr<ScenRealForce> m_force;

@@ -95,7 +95,7 @@ void ScenForceNode::ReleaseChild(ScenForceNode* child)
     }
 }
 
-ScenRealForce* ScenForceNode::GetObject() const
+ScenRealForce* ScenForceNode::LoadObject() const
 {
     return m_force.Get();
 }

@@ -27,8 +27,6 @@ POD_IMPLEMENT_CLASS(ScenScenario, CPodPersistent)
 
 namespace {
 
-ScenScenario* s_current = nullptr;
-
 // Same object when class and id agree; never loads the reference.
 template <class T>
 bool Names(const CPodIDPtr<T>& reference, const CPodPersistent* object)
@@ -77,8 +75,6 @@ ScenScenario::~ScenScenario()
 {
     s_current = nullptr;
 }
-
-ScenScenario* ScenScenario::Get() { return s_current; }
 
 void ScenScenario::SaveCurrentScenario(SavedGlobals& table)
 {
@@ -224,7 +220,7 @@ EstabFormationEffects* ScenScenario::GetFormationEffects(int n) const
     return formationEffects[n].Get();
 }
 
-ScenWeatherRegion* ScenScenario::GetDefaultWeatherRegion() const { return defaultWeatherRegion.Get(); }
+ScenWeatherRegion* ScenScenario::LoadDefaultWeatherRegion() const { return defaultWeatherRegion.Get(); }
 
 int ScenScenario::GetCellFortification(const GridLoc& cell) const
 {

@@ -87,7 +87,7 @@ public:
     // would fall due again at once; this leaves some seventy years before it.
     static constexpr uint32_t kLastPlayableMinute = 4258085759u;
 
-    static ScenScenario* Get();
+    static ScenScenario* Get() { return s_current; }
     static void SaveCurrentScenario(SavedGlobals& table);
     static bool RestoreCurrentScenario(SavedGlobals& table);
 
@@ -120,7 +120,13 @@ public:
     // Entry n for 0..10; 11 and above give entry 1.
     EstabFormationEffects* GetFormationEffects(int n) const;
 
-    ScenWeatherRegion* GetDefaultWeatherRegion() const;
+    // Inline while the reference keeps what it found: every sighting asks it.
+    ScenWeatherRegion* GetDefaultWeatherRegion() const
+    {
+        if (ScenWeatherRegion* kept = defaultWeatherRegion.GetKept())
+            return kept;
+        return LoadDefaultWeatherRegion();
+    }
     CPodVector<CPodIDPtr<ScenCommand>>& GetCommands() { return commands; }
     // The scenario's commands in their stored order.
     CPodVectorIterator<CPodVector<CPodIDPtr<ScenCommand>>> GetCommandIterator()
@@ -286,6 +292,8 @@ public:
     void ScheduleWeatherEvents();
 
 private:
+    static inline ScenScenario* s_current = nullptr;
+    ScenWeatherRegion* LoadDefaultWeatherRegion() const;
     CPodPtr<Map> map;
     std::unique_ptr<MapTerrainTable> terrainTable;
     bool hiddenFromList = false;

@@ -142,19 +142,9 @@ CPodFloat ScenBaseForce::GetStaffQuality(bool) const
     return m_staffQuality;
 }
 
-ScenRealForce* ScenBaseForce::AsReal()
-{
-    return IsReal() ? static_cast<ScenRealForce*>(this) : nullptr;
-}
-
-const ScenRealForce* ScenBaseForce::AsReal() const
-{
-    return IsReal() ? static_cast<const ScenRealForce*>(this) : nullptr;
-}
-
 // --- The record ---
 
-EstabForce* ScenBaseForce::GetEstabForce() const
+EstabForce* ScenBaseForce::LoadEstabForce() const
 {
     return m_estab.Get();
 }

@@ -169,11 +169,19 @@ public:
     virtual int32_t GetFuelledVehicleCount() const { return 0; }
 
     // The real unit behind this one (itself), or null for an intelligence copy.
-    ScenRealForce* AsReal();
-    const ScenRealForce* AsReal() const;
+    // One virtual call: every pass asks it of the units and contacts it meets.
+    virtual ScenRealForce* AsReal() { return nullptr; }
+    virtual const ScenRealForce* AsReal() const { return nullptr; }
 
     // --- The record ---
-    EstabForce* GetEstabForce() const;
+    // Inline while the reference keeps what it found: asked of every unit that
+    // is sighted, fires or is summed.
+    EstabForce* GetEstabForce() const
+    {
+        if (EstabForce* kept = m_estab.GetKept())
+            return kept;
+        return LoadEstabForce();
+    }
     bool HasNoEstab() const;
     void SetEstab(EstabForce* estab);
     // Counts every change of any unit's establishment reference, so that a
@@ -390,7 +398,13 @@ public:
 
     // --- Sighting (this unit observes) ---
     // depth / 3 in a Road Column, else (frontage + depth) / 4.
-    int32_t GetEffectiveRadius() const;
+    int32_t GetEffectiveRadius() const
+    {
+        if (m_formationType == 1)
+            return m_depth / 3;
+        // In 64 bits: a damaged file's frontage and depth can overflow the sum.
+        return int32_t((int64_t(m_frontage) + m_depth) / 4);
+    }
     // The stretch of its own sight lines next to the unit that is not
     // examined: the effective radius, more when dug in.
     int32_t GetObserverRadius() const;
@@ -749,6 +763,8 @@ public:
 
 protected:
     void CheckStoredExtent() const;
+    // GetEstabForce when the reference must look.
+    EstabForce* LoadEstabForce() const;
 
     CPodIDPtr<EstabForce> m_estab;
     int32_t m_status = kStatusInactive;

@@ -105,7 +105,7 @@ struct HoldingsRecount {
             if (!equipment)
                 continue;
             const int64_t quantity = holding.GetQuantity();
-            EstabVehicle* vehicle = dynamic_cast<EstabVehicle*>(equipment);
+            EstabVehicle* vehicle = EstabEquipment::VehicleOf(equipment);
             if (vehicle) {
                 if (IsCountedAFV(vehicle->GetType()))
                     afvCount += quantity;
@@ -113,7 +113,7 @@ struct HoldingsRecount {
                     nonAfvCount += quantity;
                 if (vehicle->IsFuelled())
                     fuelledCount += quantity;
-            } else if (EstabWeapon* weapon = dynamic_cast<EstabWeapon*>(equipment)) {
+            } else if (EstabWeapon* weapon = EstabEquipment::WeaponOf(equipment)) {
                 if (weapon->IsGun())
                     arms.guns += quantity;
                 if (IsSmallArmType(weapon->GetType()))
@@ -122,7 +122,7 @@ struct HoldingsRecount {
                     addBombard(*weapon, quantity, estab->GetEquipmentQuantity(weapon, false));
             }
             for (const EstabSubEquipment& armament : equipment->GetSubEquipment()) {
-                EstabWeapon* weapon = dynamic_cast<EstabWeapon*>(armament.GetEquipment());
+                EstabWeapon* weapon = EstabEquipment::WeaponOf(armament.GetEquipment());
                 if (!weapon)
                     continue;
                 const int64_t perCarrier = armament.GetQuantity();
@@ -258,7 +258,7 @@ int32_t ScenBaseForce::CountWeaponsFiringAmmo(EstabAmmo* ammo) const
     if (!real || !ammo)
         return 0;
     auto fires = [ammo](EstabEquipment* equipment) {
-        EstabWeapon* weapon = dynamic_cast<EstabWeapon*>(equipment);
+        EstabWeapon* weapon = EstabEquipment::WeaponOf(equipment);
         return weapon && (weapon->UsesAmmo(kFireAntiArmour, ammo) || weapon->UsesAmmo(kFireAntiPersonnel, ammo) ||
                           weapon->UsesAmmo(kFireBombard, ammo));
     };
@@ -283,7 +283,7 @@ bool ScenBaseForce::EqualiseSingleShotWeapons()
         return false;
     bool changed = false;
     for (size_t i = 0; i < real->m_equipment.size(); ++i) {
-        EstabWeapon* weapon = dynamic_cast<EstabWeapon*>(real->m_equipment[i].GetEquipment());
+        EstabWeapon* weapon = EstabEquipment::WeaponOf(real->m_equipment[i].GetEquipment());
         if (!weapon || !weapon->IsSingleShot())
             continue;
         int32_t rounds = 0;

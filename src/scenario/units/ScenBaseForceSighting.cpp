@@ -150,14 +150,6 @@ ScenSideIntel* ScenBaseForce::GetOpposingIntelInProgress() const
 
 // --- Geometry and sighting ---
 
-int32_t ScenBaseForce::GetEffectiveRadius() const
-{
-    if (m_formationType == 1)
-        return m_depth / 3;
-    // In 64 bits: a damaged file's frontage and depth can overflow the sum.
-    return int32_t((int64_t(m_frontage) + m_depth) / 4);
-}
-
 int32_t ScenBaseForce::GetSignatureClass() const
 {
     const EstabForce* estab = GetEstabForce();

@@ -54,6 +54,8 @@ public:
     void Serialise(CPodArchive& archive) override;
     void Delete() override;
     bool IsReal() const override { return true; }
+    ScenRealForce* AsReal() override { return this; }
+    const ScenRealForce* AsReal() const override { return this; }
     const EstabForceIcon& GetIcon() const override;
     char* CopyDesignation(char* buffer) const override;
     const char* GetDesignation() const override { return m_designation.c_str(); }
@@ -216,6 +218,14 @@ public:
     CPodFloat GetReferenceMorale() const { return m_referenceMorale; }
     void RecordReferenceMorale();
     int32_t GetStoredVisibilityRange() const { return m_visibilityRange; }
+    // ScenBaseForce::GetVisibilityRange of a real unit, inline: a sighting pass
+    // asks it of most contacts' real units.
+    int32_t GetVisibilityRange()
+    {
+        if (m_visibilityRange < 0)
+            ComputeVisibilityRange();
+        return m_visibilityRange;
+    }
     // The placement and the sighting range, ahead of a pass that reads them.
     void PrefetchForSighting() const
     {

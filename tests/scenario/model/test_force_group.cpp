@@ -648,6 +648,29 @@ TEST_F(ForceGroupTest, AGroupOlderThan113KeepsOnlyItsMemberStatus)
     ExpectInvariants(loaded);
 }
 
+// Walks up chains longer than the few units a walk keeps at hand.
+TEST_F(ForceGroupTest, WalksUpALongLoopOfParentsEndAndFindTheirUnits)
+{
+    // Forty units, each the parent of the next and the last the first's.
+    std::vector<ScenRealForce*> chain;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "L" + std::to_string(i);
+        chain.push_back(scentest::AddUnit(db, estab.alliedPlatoon, i ? chain.back() : nullptr, name.c_str(), {500, 500}));
+    }
+    chain.back()->AddSubordinate(chain.front(), false);
+    ASSERT_EQ(chain.front()->GetParentForce(), chain.back());
+
+    ScenForceGroup group;
+    Fill(group, {"D"});
+    EXPECT_EQ(group.FindNearestSuperiorNode(chain[39]), nullptr);
+    ScenForceGroup far;
+    far.SetRootForce(chain[5]);
+    EXPECT_EQ(far.FindNearestSuperiorNode(chain[35]), far.FindNode(chain[5]));
+    EXPECT_EQ(far.FindNearestSuperiorNode(chain[4]), far.FindNode(chain[5]));
+    EXPECT_EQ(SelectSeniorForce(chain[35], chain[5]), chain[5]);
+    EXPECT_EQ(SelectSeniorForce(chain[5], chain[35]), chain[35]);
+}
+
 TEST_F(ForceGroupTest, ALoopOfParentsOrSubordinatesEndsEveryWalk)
 {
     // X and Y are each other's parent, as a damaged file may have them.
