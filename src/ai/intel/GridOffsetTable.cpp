@@ -43,13 +43,6 @@ CPodFloat ScaledValue(int16_t value, CPodFloat factor)
     return CPodFloat(int(value)) * factor;
 }
 
-// The top bits of the address's Fibonacci product: the low bits of an address
-// are mostly the allocator's alignment.
-size_t MemoSlotOf(const void* unit, int bits)
-{
-    return size_t((uint64_t(reinterpret_cast<uintptr_t>(unit)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
-}
-
 } // namespace
 
 // ---------------------------------------------------------- line stepper
@@ -113,9 +106,7 @@ int32_t GridOffsetTable::GetOffsetDistance(int32_t cellSize, int32_t columnOffse
 uint32_t GridOffsetTable::Build(int32_t cellSize, int32_t radius)
 {
     ++m_entriesVersion;
-    m_memoSlots.clear();
-    m_memoCount = 0;
-    m_memoSlotBits = 0;
+    m_memos.clear();
     m_entries.clear();
     m_cellSize = cellSize;
     if (cellSize <= 0)
@@ -213,7 +204,7 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
 
     // Found first, so that the memo's first lines arrive while the inputs
     // are worked out.
-    MemoBlock& memo = FindMemos(unit).memos[firstLayer == ScenSideIntel::kEnemyAPerCover ? 0 : 1];
+    MemoBlock& memo = m_memos[&unit][firstLayer == ScenSideIntel::kEnemyAPerCover ? 0 : 1];
     if (memo) {
         __builtin_prefetch(memo.get());
         __builtin_prefetch(reinterpret_cast<const char*>(memo.get()) + 64);
@@ -534,33 +525,6 @@ const GridOffsetTable::BandTable& GridOffsetTable::GetBandTable(int32_t snapped)
         }
     }
     return table;
-}
-
-GridOffsetTable::MemoSlot& GridOffsetTable::FindMemos(const ScenBaseForce& unit)
-{
-    // At most half full, so that a probe ends soon at an empty slot.
-    if (2 * (m_memoCount + 1) > m_memoSlots.size()) {
-        m_memoSlotBits = std::max(6, m_memoSlotBits + 1);
-        std::vector<MemoSlot> old(size_t(1) << m_memoSlotBits);
-        old.swap(m_memoSlots);
-        for (MemoSlot& slot : old) {
-            if (!slot.unit)
-                continue;
-            size_t i = MemoSlotOf(slot.unit, m_memoSlotBits);
-            while (m_memoSlots[i].unit)
-                i = (i + 1) & (m_memoSlots.size() - 1);
-            m_memoSlots[i] = std::move(slot);
-        }
-    }
-    size_t i = MemoSlotOf(&unit, m_memoSlotBits);
-    while (m_memoSlots[i].unit) {
-        if (m_memoSlots[i].unit == &unit)
-            return m_memoSlots[i];
-        i = (i + 1) & (m_memoSlots.size() - 1);
-    }
-    ++m_memoCount;
-    m_memoSlots[i].unit = &unit;
-    return m_memoSlots[i];
 }
 
 bool GridOffsetTable::SameGround(const FireCoverInputs& a, const FireCoverInputs& b)

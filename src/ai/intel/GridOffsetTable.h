@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/base/AddressTable.h"
 #include "foundation/base/PodFloat.h"
 
 class GridLoc;
@@ -162,18 +163,11 @@ private:
     std::vector<BandTable> m_bandTables;
     uint64_t m_bandTablesVersion = 0;
     static bool SameGround(const FireCoverInputs& a, const FireCoverInputs& b);
-    // The unit's memos, found by its address in a table of open addressing
-    // (the units' order is never read). The memo's inputs, not the key, decide
-    // whether it holds, so a new unit at a freed one's address is only a miss.
-    struct MemoSlot {
-        const ScenBaseForce* unit = nullptr;
-        // Into the enemy and the friendly cover layers.
-        std::array<MemoBlock, 2> memos;
-    };
-    MemoSlot& FindMemos(const ScenBaseForce& unit);
-    std::vector<MemoSlot> m_memoSlots;
-    size_t m_memoCount = 0;
-    int m_memoSlotBits = 0;
+    // The unit's memos into the enemy and the friendly cover layers, found by
+    // its address (the units' order is never read). The memo's inputs, not the
+    // key, decide whether it holds, so a new unit at a freed one's address is
+    // only a miss.
+    AddressTable<const ScenBaseForce*, std::array<MemoBlock, 2>> m_memos;
     uint64_t m_entriesVersion = 0;
 
     int32_t m_cellSize = 0;
