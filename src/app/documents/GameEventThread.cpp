@@ -122,7 +122,7 @@ void GameEventThread::RunLoop()
     uint32_t lastTick = platform::TickCount();
     while (!m_stopRequested.load()) {
         if (!RunOneCycle(lastTick)) {
-            GameLoopSleep(kTickMs);
+            m_speedManager->SleepWhilePaused(kTickMs);
             continue;
         }
         WaitForUserInterface();

@@ -70,6 +70,7 @@ void GameSpeedManager::SetPlayerSpeed(int32_t playerId, int32_t speed)
             wait = true;
         }
     }
+    m_entriesChanged.Set();
     if (wait)
         WaitUntilApplied();
 }
@@ -81,6 +82,7 @@ void GameSpeedManager::SetEverySpeed(int32_t speed)
         entry.speed = speed;
         entry.runUntil = kNoTime;
     }
+    m_entriesChanged.Set();
 }
 
 int32_t GameSpeedManager::GetPlayerSpeed(int32_t playerId)
@@ -99,6 +101,7 @@ void GameSpeedManager::SetRunUntil(int32_t playerId, const ZRDateTime& time)
     ThreadResourceLock lock(m_lock, true);
     if (Entry* entry = Find(playerId))
         entry->runUntil = time;
+    m_entriesChanged.Set();
 }
 
 ZRDateTime GameSpeedManager::GetRunUntil(int32_t playerId)
@@ -156,7 +159,11 @@ bool GameSpeedManager::ApplyLocked(int32_t speed, int& reached)
         m_appliedSpeed = speed;
         changed = true;
     }
-    m_applied = true;
+    // told only when a waiter may be there: this runs every cycle
+    if (!m_applied) {
+        m_applied = true;
+        m_speedApplied.Set();
+    }
     return changed;
 }
 
@@ -200,6 +207,7 @@ void GameSpeedManager::ClearSpeeds()
         m_entries.clear();
         m_applied = false;
     }
+    m_entriesChanged.Set();
     WaitUntilApplied();
 }
 
@@ -207,8 +215,30 @@ void GameSpeedManager::WaitUntilApplied()
 {
     // A thread that has ended (an exception left its body) applies nothing
     // any more: waiting for it would hang the caller for ever.
-    while (!IsApplied() && IsGameThreadRunning())
-        GameLoopSleep(100);
+    const bool manual = platform::GetClock().IsManual();
+    while (!IsApplied() && IsGameThreadRunning()) {
+        if (manual) {
+            GameLoopSleep(100);
+            continue;
+        }
+        m_speedApplied.Wait(100);
+        if (Thread* thread = Thread::GetCurrent())
+            thread->CheckStop();
+    }
+}
+
+void GameSpeedManager::SleepWhilePaused(uint32_t ms)
+{
+    if (platform::GetClock().IsManual()) {
+        GameLoopSleep(ms);
+        return;
+    }
+    Thread* thread = Thread::GetCurrent();
+    if (thread)
+        thread->CheckStop();
+    m_entriesChanged.Wait(ms);
+    if (thread)
+        thread->CheckStop();
 }
 
 int32_t GameSpeedManager::GetAppliedSpeed()

@@ -47,6 +47,10 @@ public:
     void ApplySpeed(int32_t speed);
     // Removes every entry and waits as a pause does.
     void ClearSpeeds();
+    // The game thread's sleep between cycles while paused: on a real clock it
+    // ends as soon as a speed or run-until time is set, so that a start is not
+    // held up by the rest of a tick; on a manual clock it is GameLoopSleep.
+    void SleepWhilePaused(uint32_t ms);
 
     int32_t GetAppliedSpeed();
     bool IsApplied();
@@ -74,6 +78,10 @@ private:
     void WaitUntilApplied();
 
     ThreadResource m_lock;
+    // Set with every change of an entry, and when the game thread applies a
+    // speed: the real-clock waits of both sides end on them, not on a poll.
+    ThreadEvent m_entriesChanged;
+    ThreadEvent m_speedApplied;
     bool m_applied = true;
     int32_t m_appliedSpeed = 0;
     std::vector<Entry> m_entries;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "display/media/AlphaImage.h"
+#include "display/media/BetterBitmap.h"
 #include "display/media/DIB.h"
 
 const uint8_t MapPatternSet::kTints[11][3] = {
@@ -145,15 +148,64 @@ uint16_t MapPatternSet::Shade(uint16_t pixel, int shading, bool t)
     }
 }
 
+namespace {
+
+// The last pair of sheet files composed, by their whole bytes, which are all
+// that the composition reads; its tables only while some set holds them.
+struct LastSheetComposition {
+    std::vector<uint8_t> colour, alpha;
+    std::weak_ptr<const uint16_t[]> patterns;
+    std::weak_ptr<const uint32_t[]> overlays;
+    int size = 0;
+    int shift = 0;
+};
+
+std::mutex g_lastSheetsMutex;
+LastSheetComposition g_lastSheets;
+
+} // namespace
+
 bool MapPatternSet::Load(const std::string& colourPath, const std::string& alphaPath)
 {
+    std::optional<std::vector<uint8_t>> colourBytes = BetterBitmap::ReadFileBytes(colourPath);
+    std::optional<std::vector<uint8_t>> alphaBytes = BetterBitmap::ReadFileBytes(alphaPath);
+    if (!colourBytes || !alphaBytes)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(g_lastSheetsMutex);
+        if (*colourBytes == g_lastSheets.colour && *alphaBytes == g_lastSheets.alpha) {
+            auto patterns = g_lastSheets.patterns.lock();
+            auto overlays = g_lastSheets.overlays.lock();
+            if (patterns && overlays) {
+                m_patterns = std::move(patterns);
+                m_overlays = std::move(overlays);
+                m_size = g_lastSheets.size;
+                m_shift = g_lastSheets.shift;
+                return true;
+            }
+        }
+    }
     AlphaImage sheet;
-    // An alpha sheet of another size would put the alpha of other cells
-    // under these colours.
-    if (!sheet.LoadPair(colourPath, alphaPath, true)) {
+    try {
+        const platform::Image colour = platform::ReadBmp(*colourBytes);
+        const platform::Image alpha = platform::ReadBmp(*alphaBytes);
+        // An alpha sheet of another size would put the alpha of other cells
+        // under these colours.
+        if (colour.IsEmpty() || alpha.IsEmpty() || !sheet.LoadPair(colour, alpha, true))
+            return false;
+    } catch (const platform::ImageError&) {
         return false;
     }
-    return Load(sheet);
+    if (!Load(sheet))
+        return false;
+    std::lock_guard<std::mutex> lock(g_lastSheetsMutex);
+    g_lastSheets.colour = std::move(*colourBytes);
+    g_lastSheets.alpha = std::move(*alphaBytes);
+    g_lastSheets.patterns = m_patterns;
+    g_lastSheets.overlays = m_overlays;
+    g_lastSheets.size = m_size;
+    g_lastSheets.shift = m_shift;
+    return true;
 }
 
 bool MapPatternSet::Load(const AlphaImage& sheet)

@@ -31,6 +31,8 @@ public:
     // pixels wide, it holds fewer than 40 rows of cells, or the alpha sheet is
     // not the colour sheet's size.
     bool Load(const std::string& colourPath, const std::string& alphaPath);
+    // Files of the same bytes as the last pair composed, while a set still
+    // holds that composition, share it instead of composing it again.
     // The same from a sheet already read (colours and alpha).
     bool Load(const AlphaImage& sheet);
     bool IsLoaded() const { return m_patterns != nullptr; }
@@ -75,8 +77,9 @@ public:
     static uint16_t Shade(uint16_t pixel, int shading, bool t);
 
 private:
-    std::unique_ptr<uint16_t[]> m_patterns;  // zoom, value, row, column
-    std::unique_ptr<uint32_t[]> m_overlays;  // zoom, overlay, row, column
+    // Never written once composed: sets loaded from the same files share them.
+    std::shared_ptr<const uint16_t[]> m_patterns;  // zoom, value, row, column
+    std::shared_ptr<const uint32_t[]> m_overlays;  // zoom, overlay, row, column
     int m_size = 0;
     int m_shift = 0;
 };

@@ -116,6 +116,11 @@ bool AlphaImage::LoadPair(const std::string& colourPath, const std::string& alph
     BetterBitmap colour, alpha;
     if (!colour.LoadFromFile(colourPath) || !alpha.LoadFromFile(alphaPath))
         return false;
+    return LoadPair(colour, alpha, sameSize);
+}
+
+bool AlphaImage::LoadPair(const platform::Image& colour, const platform::Image& alpha, bool sameSize)
+{
     const std::int32_t w = colour.Width(), h = colour.Height();
     // the alpha is read at every pixel of the colour bitmap
     if (alpha.Width() < w || alpha.Height() < h)

@@ -5,6 +5,10 @@
 // per-pixel alpha.
 #include "platform/geom.h"
 
+namespace platform {
+class Image;
+}
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +34,8 @@ public:
     // the image unchanged, when a file cannot be read or the alpha bitmap is
     // smaller than the colour bitmap, or, with sameSize, of another size.
     bool LoadPair(const std::string& colourPath, const std::string& alphaPath, bool sameSize = false);
+    // The same from the two bitmaps read already.
+    bool LoadPair(const platform::Image& colour, const platform::Image& alpha, bool sameSize);
     // Every pixel transparent black.
     void Create(std::int32_t width, std::int32_t height);
     void CopyFrom(const AlphaImage& other);

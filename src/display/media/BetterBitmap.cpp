@@ -52,15 +52,22 @@ void UnpackRow(const std::uint8_t* from, std::int32_t width, std::uint16_t bpp, 
 
 } // namespace
 
-bool BetterBitmap::LoadFromFile(const std::string& path)
+namespace {
+
+std::optional<std::string> FindBitmapFile(const std::string& path)
 {
     if (path.empty())
-        return false;
-    std::optional<std::string> found;
+        return std::nullopt;
     if (platform::IsPathSeparator(path.front()))
-        found = platform::ToNativePath(path);
-    else
-        found = platform::FindCaseInsensitive(".", path);
+        return platform::ToNativePath(path);
+    return platform::FindCaseInsensitive(".", path);
+}
+
+} // namespace
+
+bool BetterBitmap::LoadFromFile(const std::string& path)
+{
+    const std::optional<std::string> found = FindBitmapFile(path);
     if (!found)
         return false;
     try {
@@ -72,6 +79,16 @@ bool BetterBitmap::LoadFromFile(const std::string& path)
     } catch (const platform::ImageError&) {
         return false;
     }
+}
+
+std::optional<std::vector<std::uint8_t>> BetterBitmap::ReadFileBytes(const std::string& path)
+{
+    const std::optional<std::string> found = FindBitmapFile(path);
+    if (!found)
+        return std::nullopt;
+    // the cap of the bitmap reader's own read
+    const std::size_t cap = static_cast<std::size_t>(platform::kMaxImageSide) * platform::kMaxImageSide * 4 + 4096;
+    return platform::ReadWholeFile(*found, cap);
 }
 
 bool BetterBitmap::LoadFromBMPData(ByteBuffer& buffer)

@@ -8,6 +8,7 @@
 #include "platform/image.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     // takes the screen's depth. False, and nothing attached, when the file
     // cannot be read as a bitmap.
     bool LoadFromFile(const std::string& path);
+    // The whole file LoadFromFile would read for the path; none when it reads none.
+    static std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
     // Reads BMP data of 16, 24 or 32 bits a pixel (uncompressed) from the
     // buffer's read position, passing over a larger header or a colour table.
     // Every size is checked against what the buffer holds before anything is

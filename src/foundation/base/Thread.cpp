@@ -15,33 +15,53 @@ std::atomic<ThreadExceptionFilter> g_filter{&DefaultFilter};
 
 } // namespace
 
+bool Win32ThreadResource::TryTake(std::thread::id me)
+{
+    std::thread::id none;
+    if (!m_owner.compare_exchange_strong(none, me))
+        return false;
+    m_depth = 1;
+    return true;
+}
+
 bool Win32ThreadResource::TryLockFor(std::uint32_t timeoutMs)
 {
     const auto me = std::this_thread::get_id();
-    std::unique_lock<std::mutex> lock(m_mutex);
-    auto free = [&] { return m_depth == 0 || m_owner == me; };
-    // A free resource is taken without reading the clock that a timed wait starts with.
-    if (!free()) {
-        if (timeoutMs == kThreadWaitForever)
-            m_released.wait(lock, free);
-        else if (!m_released.wait_for(lock, std::chrono::milliseconds(timeoutMs), free))
-            return false;
+    // Only this thread ever stores its own id, so a relaxed read of it is exact.
+    if (m_owner.load(std::memory_order_relaxed) == me) {
+        ++m_depth;
+        return true;
     }
-    m_owner = me;
-    ++m_depth;
-    return true;
+    // A free resource is taken without reading the clock that a timed wait starts with.
+    if (TryTake(me))
+        return true;
+    if (timeoutMs == 0)
+        return false;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    // Counted before the next attempt: a holder letting go after it sees the
+    // count and wakes this wait (both sequentially consistent).
+    m_waiters.fetch_add(1);
+    auto taken = [&] { return TryTake(me); };
+    bool got = true;
+    if (timeoutMs == kThreadWaitForever)
+        m_released.wait(lock, taken);
+    else
+        got = m_released.wait_for(lock, std::chrono::milliseconds(timeoutMs), taken);
+    m_waiters.fetch_sub(1);
+    return got;
 }
 
 void Win32ThreadResource::Unlock()
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_depth == 0 || m_owner != std::this_thread::get_id())
+    if (m_owner.load(std::memory_order_relaxed) != std::this_thread::get_id() || --m_depth != 0)
         return;
-    if (--m_depth == 0) {
-        m_owner = std::thread::id();
-        lock.unlock();
-        m_released.notify_one();
-    }
+    m_owner.store(std::thread::id());
+    if (m_waiters.load() == 0)
+        return;
+    // Taken once, so that a waiter between its count and its wait is inside
+    // the wait when notified.
+    { std::lock_guard<std::mutex> lock(m_mutex); }
+    m_released.notify_one();
 }
 
 void Win32ThreadEvent::Set()

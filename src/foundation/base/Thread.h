@@ -25,11 +25,16 @@ private:
     friend class Win32ThreadResourceLock;
     bool TryLockFor(std::uint32_t timeoutMs);
     void Unlock();
+    bool TryTake(std::thread::id me);
 
+    // The owner is the lock: a free resource is taken by one exchange and given
+    // back by one store, so an uncontended lock never touches the mutex, which
+    // serves the waiters only. The depth is the owner's alone.
+    std::atomic<std::thread::id> m_owner{};
+    unsigned m_depth = 0;
+    std::atomic<unsigned> m_waiters{0};
     std::mutex m_mutex;
     std::condition_variable m_released;
-    std::thread::id m_owner;
-    unsigned m_depth = 0;
 };
 
 // A recursive mutex; locked only through ThreadResourceLock.

@@ -3,6 +3,9 @@
 // player once, and ids without an entry read as paused.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "app/documents/GameSpeedManager.h"
@@ -100,6 +103,43 @@ TEST_F(SpeedManager, WaitsEndWhenNoGameThreadRuns)
     manager.ClearSpeeds();
     EXPECT_EQ(manager.GetEffectiveSpeed(), 0);
     EXPECT_EQ(manager.GetPlayerSpeed(0), 0);
+}
+
+// A paused game thread's sleep ends when a speed is set, not at its end, and a
+// pause waits until the thread has applied it.
+TEST_F(SpeedManager, APausedLoopWakesForANewSpeedAndAPauseWaitsForItsApplying)
+{
+    using Clock = std::chrono::steady_clock;
+    manager.AddPlayer(0);
+    manager.SetGameThreadRunning(true);
+    std::atomic<bool> stop{false};
+    std::atomic<int> seen{0};
+    std::thread loop([&] {
+        while (!stop) {
+            const int32_t speed = manager.PollSpeed();
+            seen = speed;
+            if (speed == 0)
+                manager.SleepWhilePaused(60000);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    // the loop is asleep before the speed is set
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const Clock::time_point set = Clock::now();
+    manager.SetPlayerSpeed(0, 2);
+    while (seen != 2 && Clock::now() - set < std::chrono::seconds(20))
+        std::this_thread::yield();
+    EXPECT_EQ(seen.load(), 2);
+    EXPECT_LT(Clock::now() - set, std::chrono::seconds(10));
+
+    manager.SetPlayerSpeed(0, 0);
+    EXPECT_TRUE(manager.IsApplied());
+    EXPECT_EQ(manager.GetAppliedSpeed(), 0);
+    stop = true;
+    manager.SetPlayerSpeed(0, 1); // wakes the loop to see the stop
+    loop.join();
+    manager.SetGameThreadRunning(false);
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 // double resolution, shade for twilight and night, and lay overlays on tints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "display/map/MapPatternSet.h"
@@ -303,4 +306,102 @@ TEST_F(PatternSetTest, OverlaysLieOnTheirTintOrOnWhatIsThere)
     set.ConvertRaster(1, 0, 0, 2, 1, damaged.data(), plain.data(), MapPatternSet::kNoShading);
     EXPECT_EQ(plain[0], set.GetPattern(1, 0)[0]);
     EXPECT_EQ(plain[1], set.GetPattern(1, 0)[1]);
+}
+
+namespace {
+
+bool SameTables(const MapPatternSet& a, const MapPatternSet& b)
+{
+    if (!a.IsLoaded() || !b.IsLoaded() || a.GetPatternSize() != b.GetPatternSize() ||
+        a.GetPatternShift() != b.GetPatternShift())
+        return false;
+    const size_t area = size_t(a.GetPatternSize()) * size_t(a.GetPatternSize());
+    for (int zoom = 1; zoom <= MapPatternSet::kZooms; ++zoom) {
+        for (int v = 0; v < MapPatternSet::kRasterValues; ++v)
+            if (!std::equal(a.GetPattern(zoom, v), a.GetPattern(zoom, v) + area, b.GetPattern(zoom, v)))
+                return false;
+        for (int o = 0; o < MapPatternSet::kOverlays; ++o)
+            if (!std::equal(a.GetOverlay(zoom, o), a.GetOverlay(zoom, o) + area, b.GetOverlay(zoom, o)))
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Sets loaded from files share the composition of the same bytes loaded
+// before. A random run of file rewrites (one pixel of either sheet, or a file
+// the sets never read), loads and releases: every load equals a composition
+// made afresh from what the files hold, and every set still held keeps what
+// it loaded.
+TEST_F(PatternSetTest, LoadsFromFilesEqualAFreshCompositionOfWhatTheFilesHold)
+{
+    maptest::TempFolder folder;
+    const std::string colourFile = folder.File("MapPat.bmp"), alphaFile = folder.File("MapPatA.bmp");
+    // variants 1 and 2 change a base cell's colour, or an area cell's alpha
+    platform::Image colours[3], alphas[3];
+    for (int k = 0; k < 3; ++k) {
+        colours[k] = platform::Image(kWidth, 40 * 33 + 1);
+        alphas[k] = platform::Image(kWidth, 40 * 33 + 1);
+        for (int y = 0; y < colours[k].Height(); ++y) {
+            for (int x = 0; x < colours[k].Width(); ++x) {
+                colours[k].SetPixelWord(x, y, sheet.GetPixel(x, y) & 0xFFFFFF);
+                alphas[k].SetPixelWord(x, y, (sheet.GetPixel(x, y) >> 24) * 0x010101u);
+            }
+        }
+    }
+    colours[1].SetPixelWord(33 * 2 + 5, 33 * 20 + 7, 0x123456);
+    colours[2].SetPixelWord(33 * 4 + 9, 33 * 30 + 2, 0x654321);
+    alphas[1].SetPixelWord(33 * 1 + 2, 33 * 3 + 2, 0x404040);
+    alphas[2].SetPixelWord(33 * 5 + 3, 33 * 13 + 1, 0xC0C0C0);
+
+    std::mt19937 random(17);
+    int colourNow = -1, alphaNow = -1;
+    auto rewrite = [&](bool colour, int k) {
+        ASSERT_TRUE(platform::WriteBmpFile(colour ? colours[k] : alphas[k], colour ? colourFile : alphaFile));
+        (colour ? colourNow : alphaNow) = k;
+    };
+    rewrite(true, 0);
+    rewrite(false, 0);
+    struct Held {
+        std::unique_ptr<MapPatternSet> set;
+        std::unique_ptr<MapPatternSet> fresh;
+    };
+    std::vector<Held> held;
+    int loads = 0;
+    for (int step = 0; step < 60; ++step) {
+        switch (random() % 5) {
+        case 0:
+            rewrite(true, int(random() % 3));
+            break;
+        case 1:
+            rewrite(false, int(random() % 3));
+            break;
+        case 2: // a file beside them and a set loaded from a sheet already read
+            ASSERT_TRUE(platform::WriteBmpFile(colours[random() % 3], folder.File("Other.bmp")));
+            held.push_back({std::make_unique<MapPatternSet>(), std::make_unique<MapPatternSet>()});
+            ASSERT_TRUE(held.back().set->Load(MakeSheet()));
+            ASSERT_TRUE(held.back().fresh->Load(MakeSheet()));
+            break;
+        case 3:
+            if (!held.empty())
+                held.erase(held.begin() + std::ptrdiff_t(random() % held.size()));
+            break;
+        default: {
+            AlphaImage current;
+            ASSERT_TRUE(current.LoadPair(platform::ReadBmpFile(colourFile), platform::ReadBmpFile(alphaFile), true));
+            Held next{std::make_unique<MapPatternSet>(), std::make_unique<MapPatternSet>()};
+            ASSERT_TRUE(next.fresh->Load(current));
+            ASSERT_TRUE(next.set->Load(colourFile, alphaFile));
+            EXPECT_TRUE(SameTables(*next.set, *next.fresh)) << "step " << step << ": colour " << colourNow
+                                                            << ", alpha " << alphaNow;
+            held.push_back(std::move(next));
+            ++loads;
+            break;
+        }
+        }
+        for (const Held& h : held)
+            ASSERT_TRUE(SameTables(*h.set, *h.fresh)) << "step " << step;
+    }
+    EXPECT_GE(loads, 8);
 }

@@ -231,6 +231,64 @@ TEST(ThreadMultiResourceLock, FailedAttemptReleasesWhatItTook)
     EXPECT_TRUE(multi.TryLockAll());
 }
 
+// Threads taking one resource every way at once, nested to several depths: one
+// holder at a time also while inner locks let go, and no waiter left asleep
+// (a lost wake-up of the waits without limit would hang here).
+TEST(ThreadResourceLock, OneHolderAmongThreadsTakingItEveryWayNested)
+{
+    ThreadResource r;
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    long counter = 0;
+    constexpr int kRounds = 20000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRounds; ++i) {
+                ThreadResourceLock outer(r, false);
+                switch (t) {
+                case 0: // polls without waiting
+                    while (!outer.TryLock(0))
+                        std::this_thread::yield();
+                    break;
+                case 1:
+                    while (!outer.TryLock(1)) {
+                    }
+                    break;
+                case 2:
+                    ASSERT_TRUE(outer.TryLock(kThreadWaitForever));
+                    break;
+                default:
+                    outer.TryLock(kThreadWaitForever);
+                    break;
+                }
+                if (inside.fetch_add(1) != 0)
+                    ++overlaps;
+                const int depth = 1 + i % 3;
+                std::vector<std::unique_ptr<ThreadResourceLock>> inner;
+                for (int d = 0; d < depth; ++d)
+                    inner.push_back(std::make_unique<ThreadResourceLock>(r, d % 2 == 0));
+                for (auto& lock : inner)
+                    EXPECT_TRUE(lock->TryLock(0));
+                ++counter;
+                inner.clear(); // the outer lock still holds
+                ++counter;
+                inside.fetch_sub(1);
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_EQ(counter, 2L * 4 * kRounds);
+    // Free again: another thread takes it at once.
+    std::thread last([&] {
+        ThreadResourceLock l(r, false);
+        EXPECT_TRUE(l.TryLock(0));
+    });
+    last.join();
+}
+
 TEST(ThreadMultiResourceLock, TakesAllOrNoneUnderContention)
 {
     ThreadResource r[3];
