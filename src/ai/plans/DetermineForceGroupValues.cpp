@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "ai/plans/PlanFireExposure.h"
@@ -345,11 +346,8 @@ void RatioFields(const ForceRatioFigures& f, int32_t (&out)[25])
 
 void ForceRatioTotals::Clear()
 {
-    for (int i = 0; i < kFieldCount; ++i)
-        m_positive[i] = m_negative[i] = 0;
-    for (int r = 0; r < kRatingCount; ++r)
-        m_weightedPositive[r] = m_weightedNegative[r] = 0;
-    m_units = 0;
+    for (int64_t& part : m_parts)
+        part = 0;
 }
 
 void ForceRatioTotals::Change(const ForceRatioFigures& figures, int sign)
@@ -357,25 +355,45 @@ void ForceRatioTotals::Change(const ForceRatioFigures& figures, int sign)
     int32_t fields[kFieldCount];
     RatioFields(figures, fields);
     for (int i = 0; i < kFieldCount; ++i)
-        (fields[i] < 0 ? m_negative : m_positive)[i] += int64_t(sign) * fields[i];
+        m_parts[(fields[i] < 0 ? kNegative : kPositive) + i] += int64_t(sign) * fields[i];
     for (int r = 0; r < kRatingCount; ++r) {
         const int64_t product = figures.ratingProducts[r];
-        (product < 0 ? m_weightedNegative : m_weightedPositive)[r] += Wide(sign) * product;
+        const int64_t high = product >> 32;
+        const int64_t low = int64_t(uint64_t(product) & 0xffffffffu);
+        const int part = product < 0 ? kNegativeHigh : kPositiveHigh;
+        m_parts[part + r] += int64_t(sign) * high;
+        m_parts[part + kRatingCount + r] += int64_t(sign) * low;
     }
-    m_units += sign;
+    m_parts[kUnits] += sign;
 }
 
-void ForceRatioTotals::AddTotals(const ForceRatioTotals& other)
+namespace {
+
+// Adds (sign 1) or takes away (sign -1) the words of parts, two at a time.
+template <int N>
+void AddWords(int64_t (&sums)[N], const int64_t (&parts)[N], int sign)
 {
-    for (int i = 0; i < kFieldCount; ++i) {
-        m_positive[i] += other.m_positive[i];
-        m_negative[i] += other.m_negative[i];
+    static_assert(N % 2 == 0);
+    using Pair = int64_t __attribute__((vector_size(16)));
+#pragma GCC unroll 64
+    for (int i = 0; i < N; i += 2) {
+        Pair a, b;
+        std::memcpy(&a, sums + i, sizeof a);
+        std::memcpy(&b, parts + i, sizeof b);
+        a = sign > 0 ? a + b : a - b;
+        std::memcpy(sums + i, &a, sizeof a);
     }
-    for (int r = 0; r < kRatingCount; ++r) {
-        m_weightedPositive[r] += other.m_weightedPositive[r];
-        m_weightedNegative[r] += other.m_weightedNegative[r];
-    }
-    m_units += other.m_units;
+}
+
+} // namespace
+
+void ForceRatioTotals::AddTotals(const ForceRatioTotals& other) { AddWords(m_parts, other.m_parts, 1); }
+
+void ForceRatioTotals::SubtractTotals(const ForceRatioTotals& other) { AddWords(m_parts, other.m_parts, -1); }
+
+ForceRatioTotals::Wide ForceRatioTotals::WeightedPart(int high, int low, int r) const
+{
+    return Wide(m_parts[high + r]) * (Wide(1) << 32) + m_parts[low + r];
 }
 
 namespace {
@@ -405,10 +423,12 @@ bool ForceRatioTotals::Fill(ForceGroupValues& values) const
     values.Reset();
     int32_t totals[kFieldCount];
     for (int i = 0; i < kFieldCount; ++i)
-        if (!StoppedSum<int64_t, int32_t>(m_positive[i], m_negative[i], INT32_MIN, INT32_MAX, totals[i]))
+        if (!StoppedSum<int64_t, int32_t>(m_parts[kPositive + i], m_parts[kNegative + i], INT32_MIN, INT32_MAX,
+                                          totals[i]))
             return false;
     for (int r = 0; r < kRatingCount; ++r)
-        if (!StoppedSum<Wide, int64_t>(m_weightedPositive[r], m_weightedNegative[r], INT64_MIN, INT64_MAX,
+        if (!StoppedSum<Wide, int64_t>(WeightedPart(kPositiveHigh, kPositiveLow, r),
+                                       WeightedPart(kNegativeHigh, kNegativeLow, r), INT64_MIN, INT64_MAX,
                                        values.weightedRatings[r]))
             return false;
     constexpr int kIndex = 1;
@@ -426,7 +446,7 @@ bool ForceRatioTotals::Fill(ForceGroupValues& values) const
     values.armourValue = rest[6];
     values.infantryValue = rest[7];
     values.reconValue = rest[8];
-    values.unitCount = int32_t(m_units);
+    values.unitCount = int32_t(m_parts[kUnits]);
     // The ratings' own sums are left at 0: the averages take the ratings from
     // the weighted sums alone.
     values.ComputeAverages();
@@ -456,6 +476,7 @@ void ForceRatioCellSums::Reset(const std::vector<ScenRealForce*>& units)
 {
     m_slots.assign(units.size(), Slot());
     m_figures.assign(units.size(), ForceRatioFigures());
+    m_shares.assign(units.size(), ForceRatioTotals());
     m_cells.clear();
     m_cellIndex.clear();
     m_dense.clear();
@@ -574,8 +595,12 @@ void ForceRatioCellSums::Look(int32_t position)
     const int32_t cell = force.GetStatus() == 0 ? CellAt(RatioCellOf(at.GetX()), RatioCellOf(at.GetY()), true) : -1;
     if (!sameFigures || cell != slot.cell) {
         Unplace(position);
-        if (!sameFigures)
+        if (!sameFigures) {
             kept = now;
+            ForceRatioTotals& share = m_shares[size_t(position)];
+            share.Clear();
+            share.Add(kept);
+        }
         if (cell >= 0)
             Place(position, cell);
     }
@@ -592,7 +617,7 @@ void ForceRatioCellSums::Unplace(int32_t position)
     if (slot.cell < 0)
         return;
     Cell& cell = m_cells[size_t(slot.cell)];
-    cell.totals.Remove(m_figures[size_t(position)]);
+    cell.totals.SubtractTotals(m_shares[size_t(position)]);
     const int32_t last = cell.members.back();
     cell.members[size_t(slot.indexInCell)] = last;
     m_slots[size_t(last)].indexInCell = slot.indexInCell;
@@ -604,7 +629,7 @@ void ForceRatioCellSums::Place(int32_t position, int32_t cellIndex)
 {
     Slot& slot = m_slots[size_t(position)];
     Cell& cell = m_cells[size_t(cellIndex)];
-    cell.totals.Add(m_figures[size_t(position)]);
+    cell.totals.AddTotals(m_shares[size_t(position)]);
     slot.cell = cellIndex;
     slot.indexInCell = int32_t(cell.members.size());
     cell.members.push_back(position);
@@ -642,7 +667,7 @@ bool ForceRatioCellSums::Sum(const ZRPoint<int32_t>& point, int32_t range, Force
     ForceRatioTotals total;
     const auto addNear = [&](int32_t position) {
         if (!point.IsFartherThan(m_slots[size_t(position)].at, range))
-            total.Add(m_figures[size_t(position)]);
+            total.AddTotals(m_shares[size_t(position)]);
     };
     if (range > kLargestRatioCellRange) {
         for (const Cell& cell : m_cells)
@@ -654,24 +679,38 @@ bool ForceRatioCellSums::Sum(const ZRPoint<int32_t>& point, int32_t range, Force
         // A unit within the inner radius is not farther than the range by the
         // distance test: its rounding stays well under the margin.
         const int64_t inner = int64_t(range) - (range / 1024 + 2);
-        const int64_t x0 = RatioCellOf(px - range), x1 = RatioCellOf(px + range);
-        const int64_t y0 = RatioCellOf(py - range), y1 = RatioCellOf(py + range);
-        for (int64_t y = y0; y <= y1; ++y) {
-            for (int64_t x = x0; x <= x1; ++x) {
-                const int32_t index = CellAt(x, y, false);
-                if (index < 0)
-                    continue;
-                const Cell& cell = m_cells[size_t(index)];
-                const int64_t left = x * kCellSize, top = y * kCellSize;
-                const int64_t dx = std::max(std::abs(left - px), std::abs(left + kCellSize - 1 - px));
-                const int64_t dy = std::max(std::abs(top - py), std::abs(top + kCellSize - 1 - py));
-                if (inner > 0 && dx * dx + dy * dy <= inner * inner) {
-                    total.AddTotals(cell.totals);
-                    continue;
-                }
-                for (const int32_t position : cell.members)
-                    addNear(position);
+        int64_t x0 = RatioCellOf(px - range), x1 = RatioCellOf(px + range);
+        int64_t y0 = RatioCellOf(py - range), y1 = RatioCellOf(py + range);
+        const auto addCell = [&](int32_t index, int64_t x, int64_t y) {
+            const Cell& cell = m_cells[size_t(index)];
+            const int64_t left = x * kCellSize, top = y * kCellSize;
+            const int64_t dx = std::max(std::abs(left - px), std::abs(left + kCellSize - 1 - px));
+            const int64_t dy = std::max(std::abs(top - py), std::abs(top + kCellSize - 1 - py));
+            if (inner > 0 && dx * dx + dy * dy <= inner * inner) {
+                total.AddTotals(cell.totals);
+                return;
             }
+            for (const int32_t position : cell.members)
+                addNear(position);
+        };
+        if (!m_dense.empty()) {
+            // Every cell lies in the dense box: the box's rows are read
+            // straight, and what lies outside it holds no cell.
+            x0 = std::max(x0, m_denseX);
+            x1 = std::min(x1, m_denseX + m_denseWidth - 1);
+            y0 = std::max(y0, m_denseY);
+            y1 = std::min(y1, m_denseY + m_denseHeight - 1);
+            for (int64_t y = y0; y <= y1; ++y) {
+                const int32_t* row = m_dense.data() + (y - m_denseY) * m_denseWidth;
+                for (int64_t x = x0; x <= x1; ++x)
+                    if (const int32_t index = row[x - m_denseX]; index >= 0)
+                        addCell(index, x, y);
+            }
+        } else {
+            for (int64_t y = y0; y <= y1; ++y)
+                for (int64_t x = x0; x <= x1; ++x)
+                    if (const int32_t index = CellAt(x, y, false); index >= 0)
+                        addCell(index, x, y);
         }
     }
     count = total.GetUnitCount();

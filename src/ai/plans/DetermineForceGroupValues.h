@@ -51,9 +51,11 @@ public:
     void Clear();
     void Add(const ForceRatioFigures& figures) { Change(figures, 1); }
     void Remove(const ForceRatioFigures& figures) { Change(figures, -1); }
-    // Adds the units other holds: the parts add as the units' own would.
+    // Adds or takes away the units other holds: the parts add as the units'
+    // own would.
     void AddTotals(const ForceRatioTotals& other);
-    int64_t GetUnitCount() const { return m_units; }
+    void SubtractTotals(const ForceRatioTotals& other);
+    int64_t GetUnitCount() const { return m_parts[kUnits]; }
     // Resets values and fills them as DetermineForceRatioValues would for the
     // units added (averages taken); false, leaving values to the ordered walk,
     // when some sum could have stopped at an end of its range.
@@ -64,13 +66,23 @@ private:
     // The fire tables' 16 bands, men, vehicles, guns and the five values.
     static constexpr int kFieldCount = 25;
     static constexpr int kRatingCount = 8;
+    // Every part is a 64-bit word, so that totals add as one run of words. A
+    // rating's 64-bit products are summed as their signed high and unsigned
+    // low 32 bits apart: the halves of 2^31 units still fit, and give back the
+    // wide sum exactly.
+    static constexpr int kPositive = 0;
+    static constexpr int kNegative = kPositive + kFieldCount;
+    static constexpr int kPositiveHigh = kNegative + kFieldCount;
+    static constexpr int kPositiveLow = kPositiveHigh + kRatingCount;
+    static constexpr int kNegativeHigh = kPositiveLow + kRatingCount;
+    static constexpr int kNegativeLow = kNegativeHigh + kRatingCount;
+    static constexpr int kUnits = kNegativeLow + kRatingCount;
+    // Even, so that the words add two at a time with nothing left over.
+    static constexpr int kPartCount = kUnits + 2;
     void Change(const ForceRatioFigures& figures, int sign);
+    Wide WeightedPart(int high, int low, int r) const;
 
-    int64_t m_positive[kFieldCount];
-    int64_t m_negative[kFieldCount];
-    Wide m_weightedPositive[kRatingCount];
-    Wide m_weightedNegative[kRatingCount];
-    int64_t m_units;
+    int64_t m_parts[kPartCount];
 };
 
 // The force-ratio sums of a list's units kept by the square cells they stand
@@ -129,8 +141,10 @@ private:
     bool TypesHold() const;
 
     std::vector<Slot> m_slots;
-    // Per position: the figures its cell's totals hold for it.
+    // Per position: the figures its cell's totals hold for it, and those
+    // figures' totals as one unit's.
     std::vector<ForceRatioFigures> m_figures;
+    std::vector<ForceRatioTotals> m_shares;
     std::vector<Cell> m_cells;
     // Looked up by cell only, never walked.
     std::unordered_map<int64_t, int32_t> m_cellIndex;

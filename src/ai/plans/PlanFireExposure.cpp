@@ -20,6 +20,10 @@ uint16_t EstimateFireExposureAt(const ZRPoint<int32_t>& point, const ScenBaseFor
         return 0;
     const GridLoc cell(point);
     const CPodFloat personnelCover(static_cast<int>(intel->GetEnemyAPerCoverAt(cell)));
+    const int targetClass = estab->GetTargetClass();
+    // Only the vehicles' classes read the armour: most units are spared it.
+    if (targetClass != 0 && targetClass != 1)
+        return static_cast<uint16_t>(std::clamp(CPodFloatToInt(personnelCover), 0, 0xFFFF));
     const CPodFloat armourCover(static_cast<int>(intel->GetEnemyAArmCoverAt(cell)));
     const int armour = unit.GetArmourValue();
     const CPodFloat armourPerAFV = unit.GetArmourPerAFV();
@@ -30,7 +34,7 @@ uint16_t EstimateFireExposureAt(const ZRPoint<int32_t>& point, const ScenBaseFor
     auto knockedOut = [&] { return Min(CPodFloat(afvs), armourCover / armourPerAFV); };
 
     CPodFloat result = personnelCover;
-    switch (estab->GetTargetClass()) {
+    switch (targetClass) {
     case 0:
         if (afvs != 0 && armour != 0)
             result = knockedOut() * Min(CPodFloat(10), CPodFloat(estabMen) / afvs);

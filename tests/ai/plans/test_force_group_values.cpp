@@ -409,38 +409,53 @@ TEST_F(ForceGroupValuesTest, TheCellSumsNearAPointEqualAFreshSumThroughRandomCha
     };
     const int32_t ranges[] = {0, 1, 499, 500, 501, 999, 1000, 1500, 2121, 2999, 3000, 3001};
 
-    ForceRatioCellSums cells;
-    cells.Reset(pool);
-    uint64_t revision = ScenBaseForce::GetRatioFiguresRevision();
-    int large = 0;
-    for (int step = 0; step < 600; ++step) {
-        SCOPED_TRACE(step);
-        for (int n = pick(4); n > 0; --n)
-            changes[size_t(pick(int(changes.size())))](*pool[size_t(pick(int(pool.size())))]);
-        const uint64_t now = ScenBaseForce::GetRatioFiguresRevision();
-        std::vector<const ScenBaseForce*> changed;
-        const bool logged = pick(10) != 0 && ScenBaseForce::CollectRatioFiguresChanges(revision, now, changed);
-        revision = now;
-        cells.Update(logged ? &changed : nullptr);
+    // Two outposts far apart, placed off the map's snapping, leave the cells
+    // too spread for one box of them (yet near enough for the distance test).
+    for (const bool spread : {false, true}) {
+        SCOPED_TRACE(spread ? "cells spread" : "cells in one box");
+        if (spread) {
+            for (const int32_t at : {-260000, 260000}) {
+                ScenRealForce* outpost = w.Unit(w.estab.alliedInfantry, w.battalions[0], P(0, 0));
+                outpost->SetStatus(ScenBaseForce::kStatusInactive);
+                outpost->SetLocation(P(at, at));
+                outpost->SetStatus(ScenBaseForce::kStatusOnMap);
+                ASSERT_EQ(outpost->GetLocation(), P(at, at));
+                pool.push_back(outpost);
+            }
+        }
+        ForceRatioCellSums cells;
+        cells.Reset(pool);
+        uint64_t revision = ScenBaseForce::GetRatioFiguresRevision();
+        int large = 0;
+        for (int step = 0; step < 600; ++step) {
+            SCOPED_TRACE(step);
+            for (int n = pick(4); n > 0; --n)
+                changes[size_t(pick(int(changes.size())))](*pool[size_t(pick(int(pool.size())))]);
+            const uint64_t now = ScenBaseForce::GetRatioFiguresRevision();
+            std::vector<const ScenBaseForce*> changed;
+            const bool logged = pick(10) != 0 && ScenBaseForce::CollectRatioFiguresChanges(revision, now, changed);
+            revision = now;
+            cells.Update(logged ? &changed : nullptr);
 
-        const ZRPoint<int32_t> point = pick(8) == 0 ? P(-onEdge(), onEdge()) : P(onEdge(), onEdge());
-        const int32_t range = pick(3) == 0 ? pick(4500) : ranges[size_t(pick(int(std::size(ranges))))];
-        ForceGroupValues kept;
-        int64_t count = -1;
-        const bool filled = cells.Sum(point, range, kept, count);
-        std::vector<ScenRealForce*> near;
-        for (ScenRealForce* unit : pool)
-            if (unit->GetStatus() == 0 && !point.IsFartherThan(unit->GetLocation(), range))
-                near.push_back(unit);
-        ForceGroupValues fresh;
-        DetermineForceRatioValues(near, fresh);
-        ASSERT_EQ(count, int64_t(near.size()));
-        ASSERT_TRUE(filled);
-        ExpectSameRatioFigures(kept, fresh);
-        EXPECT_EQ(kept.condition, fresh.condition);
-        large += near.size() > 20 ? 1 : 0;
+            const ZRPoint<int32_t> point = pick(8) == 0 ? P(-onEdge(), onEdge()) : P(onEdge(), onEdge());
+            const int32_t range = pick(3) == 0 ? pick(4500) : ranges[size_t(pick(int(std::size(ranges))))];
+            ForceGroupValues kept;
+            int64_t count = -1;
+            const bool filled = cells.Sum(point, range, kept, count);
+            std::vector<ScenRealForce*> near;
+            for (ScenRealForce* unit : pool)
+                if (unit->GetStatus() == 0 && !point.IsFartherThan(unit->GetLocation(), range))
+                    near.push_back(unit);
+            ForceGroupValues fresh;
+            DetermineForceRatioValues(near, fresh);
+            ASSERT_EQ(count, int64_t(near.size()));
+            ASSERT_TRUE(filled);
+            ExpectSameRatioFigures(kept, fresh);
+            EXPECT_EQ(kept.condition, fresh.condition);
+            large += near.size() > 20 ? 1 : 0;
+        }
+        EXPECT_GT(large, 60) << "some ranges should take whole cells of units";
     }
-    EXPECT_GT(large, 60) << "some ranges should take whole cells of units";
 }
 
 // The kept totals give what adding the units in order gives: the exact sum
@@ -463,6 +478,8 @@ TEST(ForceRatioTotalsTest, TotalsStopWhereTheOrderedSumsStopOrLeaveItToThem)
         {"past the top, one sign", {INT32_MAX, INT32_MAX, 3}, {INT64_MAX, 5}, true, INT32_MAX, INT64_MAX},
         {"past the bottom, one sign", {-5, INT32_MIN}, {INT64_MIN, -1}, true, INT32_MIN, INT64_MIN},
         {"both signs within the range", {INT32_MAX, -1}, {INT64_MAX, INT64_MIN}, true, INT32_MAX - 1, -1},
+        {"halves that carry", {1}, {0xffffffffLL, 0xffffffffLL, -0x1ffffffffLL, INT64_MIN + 0x200000000LL}, true, 1,
+         INT64_MIN + 0x1ffffffffLL},
         {"both signs past the top", {INT32_MAX, -1, 5}, {0}, false, 0, 0},
         {"both signs past the bottom", {0}, {INT64_MIN, 3, -3}, false, 0, 0},
     };

@@ -105,21 +105,32 @@ TEST_F(PressureTest, ContactIsFireOrBombardmentWithinTheHourAndAGroupSumsIt)
     struct Case {
         const char* what;
         int date;
-        uint32_t minutesAgo;
+        int minutesAgo;  // negative: ahead of now
+        bool cleared;    // the flag cleared after the date
+        int againAgo;    // bombarded after the clearing (-1: not)
         double value;
     };
     const Case cases[] = {
-        {"never reached", -1, 0, 0.0},
-        {"fired at half an hour ago", ScenRealForce::kLastAPerFireReceived, 30, 1.0},
-        {"anti-armour fire an hour ago", ScenRealForce::kLastAArmFireReceived, 60, 1.0},
-        {"bombarded just over an hour ago", ScenRealForce::kLastBombarded, 61, 0.0},
+        {"never reached", -1, 0, false, -1, 0.0},
+        {"fired at half an hour ago", ScenRealForce::kLastAPerFireReceived, 30, false, -1, 1.0},
+        {"anti-armour fire an hour ago", ScenRealForce::kLastAArmFireReceived, 60, false, -1, 1.0},
+        {"bombarded just over an hour ago", ScenRealForce::kLastBombarded, 61, false, -1, 0.0},
+        {"fired at a minute ahead", ScenRealForce::kLastAPerFireReceived, -1, false, -1, 1.0},
+        {"fired at, then cleared", ScenRealForce::kLastAPerFireReceived, 10, true, -1, 0.0},
+        {"cleared, then bombarded", ScenRealForce::kLastAPerFireReceived, 20, true, 10, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScenRealForce* company = MakeUnder(unit, estab.alliedInfantry, c.what);
         if (c.date >= 0)
-            company->SetDate(c.date, now - ZRDuration(c.minutesAgo));
+            company->SetDate(c.date, c.minutesAgo >= 0 ? now - ZRDuration(uint32_t(c.minutesAgo))
+                                                       : now + ZRDuration(uint32_t(-c.minutesAgo)));
+        if (c.cleared)
+            company->ClearFireContact();
+        if (c.againAgo >= 0)
+            company->SetDate(ScenRealForce::kLastBombarded, now - ZRDuration(uint32_t(c.againAgo)));
         EXPECT_EQ(company->GetContactValue(), CPodFloat(c.value));
+        EXPECT_EQ(company->GetContactValue() != CPodFloat(), company->HasRecentFireContact(now, 60));
     }
     ScenForceGroup* group = AddNew<ScenForceGroup>();
     group->SetRootForce(unit);
