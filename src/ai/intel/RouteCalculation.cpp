@@ -101,7 +101,11 @@ int RouteCalculation::GetOpposingCover(int layerIndex) const
 
 int RouteCalculation::GetExposureAt(int layerIndex, int controlIndex) const
 {
-    int value = GetExposure(layerIndex);
+    // The exposure read in place, not through a call: the search asks this of
+    // every cell it costs.
+    int value = m_exposureLayer && IsInLayer(layerIndex, m_layerWidth, m_layerHeight)
+                    ? int(m_exposureLayer[layerIndex])
+                    : 0;
     if (m_controlLayer && IsInLayer(controlIndex, m_controlWidth, m_controlHeight)) {
         switch (m_controlLayer[controlIndex]) {
         case 2: value += m_controlPenalty; break;

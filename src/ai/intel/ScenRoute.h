@@ -216,6 +216,35 @@ inline bool IsBeyondShortcutReach(const ZRPoint<int32_t>& a, const ZRPoint<int32
     return m < (int64_t(1) << 18) && m - (m >> 13) > int64_t(reach) + 2;
 }
 
+// Boxes over runs of a point list's points, so that a scan for the points the
+// box test above does not spare passes over a whole run at a time. Its runs
+// from a given index on are built again after the list changes there.
+class ShortcutReachRuns {
+public:
+    static constexpr int kRun = 8;
+
+    explicit ShortcutReachRuns(int32_t reach);
+    void Build(const std::vector<ZRPoint<int32_t>>& points, int from = 0);
+    // The highest index of [lowest, highest] whose point IsBeyondShortcutReach
+    // does not spare from a; below lowest when there is none.
+    int Previous(const ZRPoint<int32_t>& a, int highest, int lowest) const;
+
+private:
+    // The run's box grown by the least distance the test spares, and shrunk
+    // from its far sides by the guard: the test spares every point of the run
+    // from a point outside the first on some axis and inside the second on both.
+    struct Box {
+        int64_t nearMinX, nearMaxX, nearMinY, nearMaxY;
+        int64_t farMinX, farMaxX, farMinY, farMaxY;
+    };
+    bool Spares(const Box& box, const ZRPoint<int32_t>& a) const;
+
+    int32_t m_reach;
+    int64_t m_spared;
+    const std::vector<ZRPoint<int32_t>>* m_points = nullptr;
+    std::vector<Box> m_boxes;
+};
+
 // Removes loops and detours of a point list; the index list loses the
 // entries of removed points; the join and leave indices follow.
 void StraightenRoute(std::vector<ZRPoint<int32_t>>& points, ScenForceGroup& group, std::vector<int16_t>* indices,

@@ -612,6 +612,69 @@ int FindNearestConnectedIndex(const Points& points, const Point& location, int32
 
 // ---------------------------------------------------------------- straightening
 
+ShortcutReachRuns::ShortcutReachRuns(int32_t reach) : m_reach(reach)
+{
+    // The least m with m - (m >> 13) beyond the reach: that measure never
+    // falls as m grows, and never passes m.
+    int64_t m = int64_t(reach) + 3;
+    while (m - (m >> 13) <= int64_t(reach) + 2)
+        ++m;
+    // Below a reach of -2 every distance is beyond it: a margin that puts any
+    // point outside every box.
+    m_spared = m > 0 ? m : -(int64_t(1) << 40);
+}
+
+void ShortcutReachRuns::Build(const Points& points, int from)
+{
+    constexpr int64_t kGuard = int64_t(1) << 18;
+    m_points = &points;
+    const int n = int(points.size());
+    m_boxes.resize(size_t((n + kRun - 1) / kRun));
+    for (int run = std::max(0, from) / kRun; run * kRun < n; ++run) {
+        const int end = std::min(n, (run + 1) * kRun);
+        int32_t minX = INT32_MAX;
+        int32_t maxX = INT32_MIN;
+        int32_t minY = INT32_MAX;
+        int32_t maxY = INT32_MIN;
+        for (int k = run * kRun; k < end; ++k) {
+            const Point& p = points[size_t(k)];
+            minX = std::min(minX, p.GetX());
+            maxX = std::max(maxX, p.GetX());
+            minY = std::min(minY, p.GetY());
+            maxY = std::max(maxY, p.GetY());
+        }
+        m_boxes[size_t(run)] = Box{minX - m_spared, maxX + m_spared, minY - m_spared, maxY + m_spared,
+                                   maxX - kGuard,   minX + kGuard,   maxY - kGuard,   minY + kGuard};
+    }
+}
+
+bool ShortcutReachRuns::Spares(const Box& box, const Point& a) const
+{
+    const int64_t x = a.GetX();
+    const int64_t y = a.GetY();
+    const bool beyond = x <= box.nearMinX || x >= box.nearMaxX || y <= box.nearMinY || y >= box.nearMaxY;
+    const bool guarded = x > box.farMinX && x < box.farMaxX && y > box.farMinY && y < box.farMaxY;
+    return beyond && guarded;
+}
+
+int ShortcutReachRuns::Previous(const Point& a, int highest, int lowest) const
+{
+    const Points& points = *m_points;
+    int m = highest;
+    while (m >= lowest) {
+        const int run = m / kRun;
+        const int first = std::max(lowest, run * kRun);
+        if (Spares(m_boxes[size_t(run)], a)) {
+            m = first - 1;
+            continue;
+        }
+        for (; m >= first; --m)
+            if (!IsBeyondShortcutReach(a, points[size_t(m)], m_reach))
+                return m;
+    }
+    return m;
+}
+
 void StraightenRoute(Points& q, ScenForceGroup& group, std::vector<int16_t>* indices, MapMovementTable* grid,
                      int& joinIndex, int& leaveIndex, bool assault)
 {
@@ -655,6 +718,9 @@ void StraightenRoute(Points& q, ScenForceGroup& group, std::vector<int16_t>* ind
         interior.assign(path.GetPoints().begin() + 1, path.GetPoints().end() - 1);
         return true;
     };
+    ShortcutReachRuns runs(reach);
+    if (boxSpares)
+        runs.Build(q);
     while (s < e) {
         bool changed = false;
         int i = s;
@@ -662,11 +728,15 @@ void StraightenRoute(Points& q, ScenForceGroup& group, std::vector<int16_t>* ind
         Points interior;
         for (; i <= e && !changed; ++i) {
             for (m = e; m > i + kWindow; --m) {
+                // Most pairs lie beyond both tests below: they need no region
+                // look-up, and whole runs of them not even the box test.
+                if (boxSpares) {
+                    m = runs.Previous(q[size_t(i)], m, i + kWindow + 1);
+                    if (m <= i + kWindow)
+                        break;
+                }
                 const Point& a = q[size_t(i)];
                 const Point& b = q[size_t(m)];
-                // Most pairs lie beyond both tests below: they need no region look-up.
-                if (boxSpares && IsBeyondShortcutReach(a, b, reach))
-                    continue;
                 if (!Connected(g0, a, b))
                     continue;
                 interior.clear();
@@ -684,6 +754,8 @@ void StraightenRoute(Points& q, ScenForceGroup& group, std::vector<int16_t>* ind
         const int inserted = int(interior.size());
         q.erase(q.begin() + i + 1, q.begin() + m);
         q.insert(q.begin() + i + 1, interior.begin(), interior.end());
+        if (boxSpares)
+            runs.Build(q, i + 1);
         if (indices && removed > inserted) {
             const int drop = removed - inserted;
             const int from = std::min<int>(i + 1, int(indices->size()));

@@ -455,6 +455,75 @@ TEST(TaskRouteBuildingTest, ShortcutReachBoxPassesOnlyPairsOutOfReachAndApart)
     EXPECT_GT(passed, 0);
 }
 
+TEST(TaskRouteBuildingTest, ShortcutReachRunsFindTheSamePointsAsTheBoxTestOneByOne)
+{
+    // Lists of every shape the runs' boxes must bound: a route's cell steps,
+    // points crowded round one place, scattered jumps reaching past the
+    // guard, and coordinates at the ends of the range. Each list is edited
+    // and its runs built again from the edit only, as straightening does.
+    std::mt19937 random(11);
+    const auto walk = [&](int n, int32_t step, P at) {
+        std::vector<P> points;
+        std::uniform_int_distribution<int32_t> d(-step, step);
+        for (int k = 0; k < n; ++k) {
+            points.push_back(at);
+            at = P(at.GetX() + d(random), at.GetY() + d(random));
+        }
+        return points;
+    };
+    const auto scatter = [&](int n, int32_t low, int32_t high) {
+        std::vector<P> points;
+        std::uniform_int_distribution<int32_t> d(low, high);
+        for (int k = 0; k < n; ++k)
+            points.emplace_back(d(random), d(random));
+        return points;
+    };
+    const std::vector<std::vector<P>> lists = {
+        walk(300, 100, P(5000, 5000)),
+        walk(200, 450, P(-2000, 1000)),
+        scatter(150, 0, 1200),
+        scatter(150, -(1 << 18), 1 << 18),
+        scatter(100, 100000, 100000 + (1 << 19)),
+        scatter(60, INT32_MIN, INT32_MAX),
+        walk(13, 100, P(0, 0)),
+    };
+    for (const int32_t reach : {-50, 0, 4, 400, 1000, 131000}) {
+        for (std::vector<P> points : lists) {
+            ShortcutReachRuns runs(reach);
+            runs.Build(points);
+            for (int edit = 0; edit < 12; ++edit) {
+                const int n = int(points.size());
+                std::uniform_int_distribution<int> index(0, n - 1);
+                for (int probe = 0; probe < 300; ++probe) {
+                    const P a = probe % 3 ? points[size_t(index(random))] : scatter(1, -3000, 9000)[0];
+                    int lowest = index(random);
+                    int highest = index(random);
+                    if (lowest > highest)
+                        std::swap(lowest, highest);
+                    int expected = highest;
+                    while (expected >= lowest && IsBeyondShortcutReach(a, points[size_t(expected)], reach))
+                        --expected;
+                    const int found = runs.Previous(a, highest, lowest);
+                    if (expected >= lowest) {
+                        ASSERT_EQ(found, expected) << reach << " " << lowest << ".." << highest;
+                    } else {
+                        ASSERT_LT(found, lowest) << reach << " " << lowest << ".." << highest;
+                    }
+                }
+                // Cut a stretch and put a shorter or longer one in its place.
+                const int at = index(random);
+                const int cut = std::min(n - at, int(random() % 20));
+                std::vector<P> inserted = walk(int(random() % 12), 300, points[size_t(at)]);
+                points.erase(points.begin() + at, points.begin() + at + cut);
+                if (points.size() + inserted.size() < 8)
+                    inserted = walk(8, 300, P(0, 0));
+                points.insert(points.begin() + at, inserted.begin(), inserted.end());
+                runs.Build(points, at);
+            }
+        }
+    }
+}
+
 TEST(TaskRouteBuildingTest, StraighteningJoinsAdjacentPointsAndAvoidsSlowGround)
 {
     TaskRouteWorld w = TaskRouteWorld({
