@@ -220,8 +220,6 @@ private:
         if (n == 0) {
             return top;
         }
-        const Key key = keys[last];
-        const uint64_t slot = slots[last];
         // The sink walks a byte offset, eight per cell: the offset of a hole's
         // left child among the keys and of the hole itself among the slots.
         // The next offset is twice this one, or that and eight, picked by one
@@ -274,7 +272,10 @@ private:
             slots[hole] = slots[n];
             hole = n;
         }
-        SiftUp(hole, key, slot);
+        // The last state is read only now: the sink writes no further than
+        // the cell before it, and a value held across the sink's loop would
+        // be one register too many there.
+        SiftUp(hole, keys[last], slots[last]);
         return top;
     }
 
