@@ -179,6 +179,36 @@ private:
 #endif
     }
 
+    // What a level of the sink moves up: the chosen child's two children,
+    // the chosen child and its key. Filled for the right child and changed
+    // to the left one's values when the left is strictly better.
+    struct Level {
+        Key first;
+        Key second;
+        size_t child;
+        Key best;
+    };
+    // All four on the one comparison.
+    static void ChooseChild(Key left, Key right, Key leftFirst, Key leftSecond, size_t leftChild, Level& level)
+    {
+#if defined(__x86_64__)
+        asm("cmpl %[right], %[left]\n\t"
+            "cmovl %[leftFirst], %[first]\n\t"
+            "cmovl %[leftSecond], %[second]\n\t"
+            "cmovl %[leftChild], %[child]\n\t"
+            "cmovl %[left], %[best]"
+            : [first] "+r"(level.first), [second] "+r"(level.second), [child] "+r"(level.child),
+              [best] "+r"(level.best)
+            : [left] "r"(left), [right] "r"(right), [leftFirst] "r"(leftFirst), [leftSecond] "r"(leftSecond),
+              [leftChild] "r"(leftChild)
+            : "cc");
+#else
+        if (left < right) {
+            level = Level{leftFirst, leftSecond, leftChild, left};
+        }
+#endif
+    }
+
     // Inline into the search's loop, where the state stays in registers.
     [[gnu::always_inline]] State Pop()
     {
@@ -190,8 +220,6 @@ private:
         if (n == 0) {
             return top;
         }
-        const Key key = keys[last];
-        const uint64_t slot = slots[last];
         // The sink walks a byte offset, eight per cell: the offset of a hole's
         // left child among the keys and of the hole itself among the slots.
         // The next offset is twice this one, or that and eight, picked by one
@@ -213,18 +241,19 @@ private:
             const Key leftRight = *reinterpret_cast<const Key*>(keyBytes + twice + sizeof(Key));
             const Key rightLeft = *reinterpret_cast<const Key*>(keyBytes + twice + 2 * sizeof(Key));
             const Key rightRight = *reinterpret_cast<const Key*>(keyBytes + twice + 3 * sizeof(Key));
-            const size_t four = 2 * twice;
-            const size_t child = SelectIfBelow(left, right, twice, twice + 8);
-            const size_t leftGrandchild = SelectIfBelow(leftLeft, leftRight, four, four + 8);
-            const size_t rightGrandchild = SelectIfBelow(rightLeft, rightRight, four + 16, four + 24);
-            const size_t grandchild = SelectIfBelow(left, right, leftGrandchild, rightGrandchild);
-            const Key leftBest = leftLeft < leftRight ? leftLeft : leftRight;
-            const Key rightBest = rightLeft < rightRight ? rightLeft : rightRight;
-            *reinterpret_cast<Key*>(keyBytes + offset / 2) = left < right ? left : right;
-            *reinterpret_cast<Key*>(keyBytes + child / 2) = left < right ? leftBest : rightBest;
-            const uint64_t childSlot = *reinterpret_cast<const uint64_t*>(slotBytes + child);
+            // The children's comparison picks the child and, among the
+            // grandchildren loaded beside them, that child's two, which one
+            // more comparison decides between.
+            Level level{rightLeft, rightRight, twice + 8, right};
+            ChooseChild(left, right, leftLeft, leftRight, twice, level);
+            const size_t grandchild = SelectIfBelow(level.first, level.second, 2 * level.child, 2 * level.child + 8);
+            *reinterpret_cast<Key*>(keyBytes + offset / 2) = level.best;
+            *reinterpret_cast<Key*>(keyBytes + level.child / 2) =
+                level.first < level.second ? level.first : level.second;
+            const uint64_t childSlot = *reinterpret_cast<const uint64_t*>(slotBytes + level.child);
             *reinterpret_cast<uint64_t*>(slotBytes + offset) = childSlot;
-            *reinterpret_cast<uint64_t*>(slotBytes + child) = *reinterpret_cast<const uint64_t*>(slotBytes + grandchild);
+            *reinterpret_cast<uint64_t*>(slotBytes + level.child) =
+                *reinterpret_cast<const uint64_t*>(slotBytes + grandchild);
             offset = grandchild;
         }
         while (offset <= inner) {
@@ -243,7 +272,10 @@ private:
             slots[hole] = slots[n];
             hole = n;
         }
-        SiftUp(hole, key, slot);
+        // The last state is read only now: the sink writes no further than
+        // the cell before it, and a value held across the sink's loop would
+        // be one register too many there.
+        SiftUp(hole, keys[last], slots[last]);
         return top;
     }
 
