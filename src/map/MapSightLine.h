@@ -49,6 +49,7 @@ concept HasSightWords = requires(const T& terrain, const ZRPoint<int32_t>& p, in
     { terrain.GetSightWords() } -> std::same_as<const uint32_t*>;
     { terrain.ReadSightWord(index) } -> std::same_as<uint32_t>;
     { terrain.GetCodeLayers(codes) } -> std::same_as<SightCell<typename T::Layer>>;
+    { terrain.GetSightHeight(p) } -> std::same_as<int>;  // GetSightCell's height
 };
 
 // The code that hides a target standing in the cell.
@@ -132,49 +133,53 @@ bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int
 // floor(H / n) over ground g hits a layer of obstacle height o when
 // o >= floor(H / n) - g - kClearance, that is when H - g n < (o + kClearance
 // + 1) n: the limits hold those right-hand sides (INT64_MIN for no layer,
-// which nothing is below). The losses are by the layers a step hits (bit 0
-// the area, bit 1 the vegetation), from 4 on in the target's zone: the sums
-// GetVisibility's step takes away one by one, which wrap as the raw figures
-// do, so that a step loses exactly the same.
-struct SightStepLayers {
-    int64_t areaLimit = INT64_MIN;
-    int64_t vegetationLimit = INT64_MIN;
+// which nothing is below), the lower and the higher of the area's and the
+// vegetation's. A step below both hits both layers, one below the higher
+// only that limit's layer. The losses are the sums GetVisibility's step takes
+// away one by one, which wrap as the raw figures do, so that a step loses
+// exactly the same.
+struct SightStepRun {
+    int64_t lower = INT64_MIN;
+    int64_t higher = INT64_MIN;
     int64_t urbanLimit = INT64_MIN;  // the area's when it is of the urban group
-    CPodFloat loss[8];
+    CPodFloat belowNone, belowHigher, belowBoth;
 };
 
+// The run's figures for steps before the target's zone, or in it.
 template <class T>
-SightStepLayers GetStepLayers(const T& terrain, const SightCell<typename T::Layer>& cell, int n, int column,
-                              bool zoned)
+SightStepRun GetStepRun(const T& terrain, const SightCell<typename T::Layer>& cell, int n, int column, bool inZone)
 {
-    SightStepLayers s;
+    int64_t areaLimit = INT64_MIN;
+    int64_t vegetationLimit = INT64_MIN;
     CPodFloat p1, p2;
     bool areaUrban = false;
     if (cell.area) {
-        s.areaLimit = (int64_t(terrain.GetObstacleHeight(*cell.area)) + kClearance + 1) * n;
+        areaLimit = (int64_t(terrain.GetObstacleHeight(*cell.area)) + kClearance + 1) * n;
         p1 = terrain.GetVisibilityReduction(*cell.area, column);
         areaUrban = terrain.GetGroupCode(*cell.area) == TerrainCode::kUrban;
-        if (areaUrban) s.urbanLimit = s.areaLimit;
     }
     if (cell.vegetation) {
-        s.vegetationLimit = (int64_t(terrain.GetObstacleHeight(*cell.vegetation)) + kClearance + 1) * n;
+        vegetationLimit = (int64_t(terrain.GetObstacleHeight(*cell.vegetation)) + kClearance + 1) * n;
         p2 = terrain.GetVisibilityReduction(*cell.vegetation, column);
     }
-    s.loss[1] = p1;
-    s.loss[2] = p2;
-    s.loss[3] = p1 + p2 / 2;
-    if (zoned && cell.line) {
-        const CPodFloat lineLoss = terrain.GetVisibilityReduction(*cell.line, column);
+    CPodFloat none, area = p1, vegetation = p2, both = p1 + p2 / 2;
+    if (inZone && cell.line) {
+        none = terrain.GetVisibilityReduction(*cell.line, column);
         const CPodFloat q1 = p1 / (areaUrban ? 2 : 5);
         const CPodFloat q2 = p2 / 5;
-        s.loss[4] = lineLoss;
-        s.loss[5] = lineLoss + q1;
-        s.loss[6] = lineLoss + q2;
-        s.loss[7] = lineLoss + q1 + q2 / 2;
-    } else {
-        for (int i = 0; i < 4; ++i) s.loss[4 + i] = s.loss[i];
+        area = none + q1;
+        vegetation = none + q2;
+        both = none + q1 + q2 / 2;
     }
-    return s;
+    SightStepRun r;
+    const bool areaHigher = areaLimit > vegetationLimit;
+    r.higher = areaHigher ? areaLimit : vegetationLimit;
+    r.lower = areaHigher ? vegetationLimit : areaLimit;
+    if (areaUrban) r.urbanLimit = areaLimit;
+    r.belowNone = none;
+    r.belowHigher = areaHigher ? area : vegetation;
+    r.belowBoth = both;
+    return r;
 }
 
 // GetVisibility's steps start to end of a line between two points on the
@@ -182,7 +187,7 @@ SightStepLayers GetStepLayers(const T& terrain, const SightCell<typename T::Laye
 // quotient by n, and its cell the quotient by n c (floor(floor(a / n) / c)
 // = floor(a / (n c)) for a >= 0), so one multiply gives each of column and
 // row; the height is compared by the height accumulator itself (see
-// SightStepLayers). byCell divides by n c; the caller has made sure that its
+// SightStepRun). byCell divides by n c; the caller has made sure that its
 // bound cannot be passed.
 template <HasSightWords T>
 CPodFloat WalkSightWords(const T& terrain, CPodFloat v, int start, int end, int targetZone, int n, int column,
@@ -191,12 +196,11 @@ CPodFloat WalkSightWords(const T& terrain, CPodFloat v, int start, int end, int 
 {
     const uint32_t* const words = terrain.GetSightWords();
     const int columns = terrain.GetColumns();
-    const bool zoned = targetZone != INT_MAX;
     CPodFloat stepLoss = rangeLoss;
     int urban = 0;
     int j = start;
     // The steps before the target's zone, then those in it.
-    for (int zone = 0; zone < 8; zone += 4) {
+    for (int zone = 0; zone < 2; ++zone) {
         const int to = zone == 0 && targetZone <= end ? targetZone - 1 : end;
         while (j <= to) {
             // A new run of codes: its layers read once (nothing they depend
@@ -207,16 +211,9 @@ CPodFloat WalkSightWords(const T& terrain, CPodFloat v, int start, int end, int 
             uint32_t word = words[first];
             if (word == 0) word = terrain.ReadSightWord(first);
             const uint32_t codes = word >> 11;
-            const SightStepLayers layers = GetStepLayers(terrain, terrain.GetCodeLayers(codes), n, column, zoned);
-            // A step below both limits hits both layers, one below the higher
-            // only the layer of that limit, one below neither none.
-            const bool areaHigher = layers.areaLimit > layers.vegetationLimit;
-            const int64_t higher = areaHigher ? layers.areaLimit : layers.vegetationLimit;
-            const int64_t lower = areaHigher ? layers.vegetationLimit : layers.areaLimit;
-            const CPodFloat belowHigher = layers.loss[zone + (areaHigher ? 1 : 2)];
-            const CPodFloat belowBoth = layers.loss[zone + 3];
-            const CPodFloat belowNone = layers.loss[zone];
-            const int64_t urbanLimit = layers.urbanLimit;
+            const SightStepRun run = GetStepRun(terrain, terrain.GetCodeLayers(codes), n, column, zone != 0);
+            const int64_t lower = run.lower, higher = run.higher, urbanLimit = run.urbanLimit;
+            const CPodFloat belowNone = run.belowNone, belowHigher = run.belowHigher, belowBoth = run.belowBoth;
             for (;;) {
                 const int64_t above = accH - int64_t(word & 0x7FF) * n;
                 accX += dx;
@@ -273,7 +270,12 @@ CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int
     int n = (c / 2 + distance) / c;
     if (n == 0) n = 1;
 
-    const int h1 = terrain.GetSightCell(request.observer).height;
+    int h1 = 0;
+    if constexpr (HasSightWords<T>) {
+        h1 = terrain.GetSightHeight(request.observer);
+    } else {
+        h1 = terrain.GetSightCell(request.observer).height;
+    }
     const int h2 = targetHeight;
     const int eye = h1 + kEyeHeight;
     const int dh = h2 - eye;

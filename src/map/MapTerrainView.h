@@ -50,6 +50,12 @@ public:
         s.height = int(word & 0x7FF);
         return s;
     }
+    // The height alone, without looking up the layers.
+    int GetSightHeight(const ZRPoint<int32_t>& p) const
+    {
+        int index = 0;
+        return CellIndexOf(p, index) ? int(m_table.GetSightWord(index) & 0x7FF) : 0;
+    }
     bool IsOnTable(const ZRPoint<int32_t>& p) const
     {
         int index = 0;
