@@ -38,12 +38,18 @@ struct SightCell {
 
 namespace SightLine {
 
-// A view that can also read a cell it is told lies on its table, without the
-// test (for the steps of a line between two such points).
+// A view whose cells a line between two points on its table can read by
+// index from packed words: bits 0 to 10 the height, the rest (from bit 11)
+// the codes GetCodeLayers decodes. A word still 0 is not yet packed, and
+// ReadSightWord packs it; the words stay where they are meanwhile.
 template <class T>
-concept HasInsideCells = requires(const T& terrain, const ZRPoint<int32_t>& p) {
+concept HasSightWords = requires(const T& terrain, const ZRPoint<int32_t>& p, int index, uint32_t codes) {
     { terrain.IsOnTable(p) } -> std::same_as<bool>;
-    terrain.GetSightCellInside(p);
+    { terrain.GetColumns() } -> std::same_as<int>;
+    { terrain.GetSightWords() } -> std::same_as<const uint32_t*>;
+    { terrain.ReadSightWord(index) } -> std::same_as<uint32_t>;
+    { terrain.GetCodeLayers(codes) } -> std::same_as<SightCell<typename T::Layer>>;
+    { terrain.GetSightHeight(p) } -> std::same_as<int>;  // GetSightCell's height
 };
 
 // The code that hides a target standing in the cell.
@@ -122,6 +128,114 @@ bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int
     return CPodFloat::Hypot(CPodFloat(dx), CPodFloat(dy)) > CPodFloat(observerRadius + range + targetRadius);
 }
 
+// What a run of steps over cells of the same codes reads of their layers,
+// worked out once per run for a line of n steps. A step at height
+// floor(H / n) over ground g hits a layer of obstacle height o when
+// o >= floor(H / n) - g - kClearance, that is when H - g n < (o + kClearance
+// + 1) n: the limits hold those right-hand sides (INT64_MIN for no layer,
+// which nothing is below), the lower and the higher of the area's and the
+// vegetation's. A step below both hits both layers, one below the higher
+// only that limit's layer. The losses are the sums GetVisibility's step takes
+// away one by one, which wrap as the raw figures do, so that a step loses
+// exactly the same.
+struct SightStepRun {
+    int64_t lower = INT64_MIN;
+    int64_t higher = INT64_MIN;
+    int64_t urbanLimit = INT64_MIN;  // the area's when it is of the urban group
+    CPodFloat belowNone, belowHigher, belowBoth;
+};
+
+// The run's figures for steps before the target's zone, or in it.
+template <class T>
+SightStepRun GetStepRun(const T& terrain, const SightCell<typename T::Layer>& cell, int n, int column, bool inZone)
+{
+    int64_t areaLimit = INT64_MIN;
+    int64_t vegetationLimit = INT64_MIN;
+    CPodFloat p1, p2;
+    bool areaUrban = false;
+    if (cell.area) {
+        areaLimit = (int64_t(terrain.GetObstacleHeight(*cell.area)) + kClearance + 1) * n;
+        p1 = terrain.GetVisibilityReduction(*cell.area, column);
+        areaUrban = terrain.GetGroupCode(*cell.area) == TerrainCode::kUrban;
+    }
+    if (cell.vegetation) {
+        vegetationLimit = (int64_t(terrain.GetObstacleHeight(*cell.vegetation)) + kClearance + 1) * n;
+        p2 = terrain.GetVisibilityReduction(*cell.vegetation, column);
+    }
+    CPodFloat none, area = p1, vegetation = p2, both = p1 + p2 / 2;
+    if (inZone && cell.line) {
+        none = terrain.GetVisibilityReduction(*cell.line, column);
+        const CPodFloat q1 = p1 / (areaUrban ? 2 : 5);
+        const CPodFloat q2 = p2 / 5;
+        area = none + q1;
+        vegetation = none + q2;
+        both = none + q1 + q2 / 2;
+    }
+    SightStepRun r;
+    const bool areaHigher = areaLimit > vegetationLimit;
+    r.higher = areaHigher ? areaLimit : vegetationLimit;
+    r.lower = areaHigher ? vegetationLimit : areaLimit;
+    if (areaUrban) r.urbanLimit = areaLimit;
+    r.belowNone = none;
+    r.belowHigher = areaHigher ? area : vegetation;
+    r.belowBoth = both;
+    return r;
+}
+
+// GetVisibility's steps start to end of a line between two points on the
+// table, read from the packed words. The step's point is the accumulators'
+// quotient by n, and its cell the quotient by n c (floor(floor(a / n) / c)
+// = floor(a / (n c)) for a >= 0), so one multiply gives each of column and
+// row; the height is compared by the height accumulator itself (see
+// SightStepRun). byCell divides by n c; the caller has made sure that its
+// bound cannot be passed.
+template <HasSightWords T>
+CPodFloat WalkSightWords(const T& terrain, CPodFloat v, int start, int end, int targetZone, int n, int column,
+                         CPodFloat rangeLoss, int64_t accX, int64_t accY, int64_t accH, int32_t dx, int32_t dy,
+                         int dh, const StepDivider byCell)
+{
+    const uint32_t* const words = terrain.GetSightWords();
+    const int columns = terrain.GetColumns();
+    CPodFloat stepLoss = rangeLoss;
+    int urban = 0;
+    int j = start;
+    // The steps before the target's zone, then those in it.
+    for (int zone = 0; zone < 2; ++zone) {
+        const int to = zone == 0 && targetZone <= end ? targetZone - 1 : end;
+        while (j <= to) {
+            // A new run of codes: its layers read once (nothing they depend
+            // on, the codes, the table's code layers and those layers'
+            // figures, changes over a line). The steps of the run call out
+            // for nothing, so that they keep their figures in registers.
+            const int first = int(byCell.Divide(uint64_t(accX))) + int(byCell.Divide(uint64_t(accY))) * columns;
+            uint32_t word = words[first];
+            if (word == 0) word = terrain.ReadSightWord(first);
+            const uint32_t codes = word >> 11;
+            const SightStepRun run = GetStepRun(terrain, terrain.GetCodeLayers(codes), n, column, zone != 0);
+            const int64_t lower = run.lower, higher = run.higher, urbanLimit = run.urbanLimit;
+            const CPodFloat belowNone = run.belowNone, belowHigher = run.belowHigher, belowBoth = run.belowBoth;
+            for (;;) {
+                const int64_t above = accH - int64_t(word & 0x7FF) * n;
+                accX += dx;
+                accY += dy;
+                accH += dh;
+                if (above < urbanLimit && ++urban > kMaxUrbanCells) return CPodFloat();
+                // Once the line has passed below the ground every later step
+                // pays.
+                if (above < 0) stepLoss = kMaskingPenalty + rangeLoss;
+                const CPodFloat hit = above < lower ? belowBoth : above < higher ? belowHigher : belowNone;
+                v -= stepLoss + hit;
+                if (v <= kCutOff) return CPodFloat();
+                if (++j > to) break;
+                // A word not yet packed has no codes.
+                word = words[int(byCell.Divide(uint64_t(accX))) + int(byCell.Divide(uint64_t(accY))) * columns];
+                if (word >> 11 != codes) break;
+            }
+        }
+    }
+    return v;
+}
+
 // With a target cell IsBeyondEveryRange kept for this request's target point,
 // the cell is not read again.
 template <class T>
@@ -156,7 +270,12 @@ CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int
     int n = (c / 2 + distance) / c;
     if (n == 0) n = 1;
 
-    const int h1 = terrain.GetSightCell(request.observer).height;
+    int h1 = 0;
+    if constexpr (HasSightWords<T>) {
+        h1 = terrain.GetSightHeight(request.observer);
+    } else {
+        h1 = terrain.GetSightCell(request.observer).height;
+    }
     const int h2 = targetHeight;
     const int eye = h1 + kEyeHeight;
     const int dh = h2 - eye;
@@ -186,34 +305,26 @@ CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int
     const int column = request.column;
 
     // Every step lies between the two ends, so with both on the table the
-    // steps need not be tested one by one. No accumulator can go negative then
-    // (nor pass 2^31 n), so below 2^16 steps the quotients by n take a multiply.
-    [[maybe_unused]] bool inside = false;
-    [[maybe_unused]] bool stepped = false;
-    [[maybe_unused]] StepDivider byN;
-    if constexpr (HasInsideCells<T>) {
-        inside = terrain.IsOnTable(request.observer) && terrain.IsOnTable(request.target);
-        stepped = inside && n >= 2 && n < (1 << 16);
-        if (stepped) byN = StepDivider(uint32_t(n));
+    // steps need not be tested one by one, and no accumulator can go negative;
+    // with a coordinate times n times n c below 2^64 (on any map but a huge
+    // one) the quotients by n c take a multiply each.
+    if constexpr (HasSightWords<T>) {
+        if (terrain.IsOnTable(request.observer) && terrain.IsOnTable(request.target)) {
+            const uint64_t cellSteps = uint64_t(n) * uint64_t(c);
+            const int32_t x = request.observer.GetX() > request.target.GetX() ? request.observer.GetX()
+                                                                                : request.target.GetX();
+            const int32_t y = request.observer.GetY() > request.target.GetY() ? request.observer.GetY()
+                                                                                : request.target.GetY();
+            const uint64_t top = uint64_t(x > y ? x : y) * uint64_t(n);
+            if (cellSteps >= 2 && cellSteps <= UINT32_MAX && top <= UINT64_MAX / cellSteps)
+                return WalkSightWords(terrain, v, start, end, targetZone, n, column, rangeLoss, accX, accY, accH,
+                                      dx, dy, dh, StepDivider(uint32_t(cellSteps)));
+        }
     }
 
     for (int j = start; j <= end; ++j) {
-        SightCell<typename T::Layer> cell;
-        int h = 0;
-        if constexpr (HasInsideCells<T>) {
-            if (stepped) {
-                const ZRPoint<int32_t> at(int32_t(byN.Divide(uint64_t(accX))), int32_t(byN.Divide(uint64_t(accY))));
-                cell = terrain.GetSightCellInside(at);
-                h = int(byN.Divide(uint64_t(accH)));
-            } else {
-                const ZRPoint<int32_t> at(int32_t(accX / n), int32_t(accY / n));
-                cell = inside ? terrain.GetSightCellInside(at) : terrain.GetSightCell(at);
-                h = int(accH / n);
-            }
-        } else {
-            cell = terrain.GetSightCell(ZRPoint<int32_t>(int32_t(accX / n), int32_t(accY / n)));
-            h = int(accH / n);
-        }
+        const auto cell = terrain.GetSightCell(ZRPoint<int32_t>(int32_t(accX / n), int32_t(accY / n)));
+        const int h = int(accH / n);
         const int g = cell.height;
         const int clearance = h - g - kClearance;
         accX += dx;

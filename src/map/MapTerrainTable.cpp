@@ -386,12 +386,17 @@ int MapTerrainTable::GetAltitude(const ZRPoint<int32_t>& p) const
     return GetHeight(p) + m_map->GetBaseAltitude();
 }
 
-const TerrainCellInfo& MapTerrainTable::GetCellInfo(int index)
+void MapTerrainTable::SizeCellInfos()
 {
     if (m_cellInfos.size() != m_cells.size()) {
         m_cellInfos.assign(m_cells.size(), TerrainCellInfo());
         m_sightWords.assign(m_cells.size(), 0);
     }
+}
+
+const TerrainCellInfo& MapTerrainTable::GetCellInfo(int index)
+{
+    SizeCellInfos();
     TerrainCellInfo& info = m_cellInfos[size_t(index)];
     if (info.state != 0) {
         const TerrainCell cell = m_cells[size_t(index)];

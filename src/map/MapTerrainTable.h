@@ -141,6 +141,13 @@ public:
         GetCellInfo(index);
         return m_sightWords[size_t(index)];
     }
+    // The words by cell index, one for every cell; a word still 0 is not yet
+    // packed, which GetSightWord does. Packing leaves the words in place.
+    const uint32_t* GetSightWords()
+    {
+        SizeCellInfos();
+        return m_sightWords.data();
+    }
     // The cell size as a multiply, made again whenever the size is not the
     // one it was made for (its only input).
     const CellDivider& GetCellDivider()
@@ -334,6 +341,8 @@ private:
     std::array<MapRegionLayer*, TerrainCode::kCount> m_codeLayers{};
     std::array<bool, TerrainCode::kCount> m_codeResolved{};
     MapRegionLayer* ResolveCodeLayer(int code);
+    // Sizes the cell infos and words for the cells, unread, when they are not.
+    void SizeCellInfos();
     CPtr<MapMovementTable> m_movementTables[kMovementTableSlots];
     std::unique_ptr<MapPathCostGrid> m_pathCostGrid;
     std::unique_ptr<MapStepCostTable> m_stepCostTable;

@@ -46,32 +46,32 @@ public:
         if (!CellIndexOf(p, index))
             return s;
         const uint32_t word = m_table.GetSightWord(index);
+        s = GetCodeLayers(word >> 11);
         s.height = int(word & 0x7FF);
-        s.area = m_table.GetCodeLayer(int(word >> 11 & 0x3F));
-        s.vegetation = m_table.GetCodeLayer(int(word >> 17 & 0x3F));
-        s.line = m_table.GetCodeLayer(int(word >> 23 & 0x3F));
         return s;
+    }
+    // The height alone, without looking up the layers.
+    int GetSightHeight(const ZRPoint<int32_t>& p) const
+    {
+        int index = 0;
+        return CellIndexOf(p, index) ? int(m_table.GetSightWord(index) & 0x7FF) : 0;
     }
     bool IsOnTable(const ZRPoint<int32_t>& p) const
     {
         int index = 0;
         return CellIndexOf(p, index);
     }
-    // GetSightCell for a point the caller knows lies on the table: the steps
-    // of a sight line between two such points, read in the line's inner loop.
-    [[gnu::always_inline]] SightCell<Layer> GetSightCellInside(const ZRPoint<int32_t>& p) const
+    // The packed words by cell index and the layers of a word's codes (the
+    // word shifted right 11), for the steps of a sight line between two points
+    // on the table.
+    const uint32_t* GetSightWords() const { return m_table.GetSightWords(); }
+    uint32_t ReadSightWord(int index) const { return m_table.GetSightWord(index); }
+    SightCell<Layer> GetCodeLayers(uint32_t codes) const
     {
-        const int index = m_divider.Divide(p.GetX()) + m_divider.Divide(p.GetY()) * m_table.GetColumns();
-        const uint32_t word = m_table.GetSightWord(index);
-        const uint32_t codes = word >> 11;
-        if (codes != m_stepCodes) {
-            m_stepCodes = codes;
-            m_stepCell.area = m_table.GetCodeLayer(int(codes & 0x3F));
-            m_stepCell.vegetation = m_table.GetCodeLayer(int(codes >> 6 & 0x3F));
-            m_stepCell.line = m_table.GetCodeLayer(int(codes >> 12 & 0x3F));
-        }
-        SightCell<Layer> s = m_stepCell;
-        s.height = int(word & 0x7FF);
+        SightCell<Layer> s;
+        s.area = m_table.GetCodeLayer(int(codes & 0x3F));
+        s.vegetation = m_table.GetCodeLayer(int(codes >> 6 & 0x3F));
+        s.line = m_table.GetCodeLayer(int(codes >> 12 & 0x3F));
         return s;
     }
     void GetCellsInRadius(const ZRPoint<int32_t>& p, int radius, std::vector<ZRPoint<int32_t>>& out) const
@@ -120,12 +120,6 @@ private:
     static_assert(TerrainCode::kCount <= 64);
     mutable std::array<const Layer*, TerrainCode::kCount> m_layers;
     mutable uint64_t m_resolved = 0;
-    // The layers of the last step read inside: a line crosses long runs of
-    // cells with the same three codes. Depends on the codes of the word (the
-    // key, all three) and the table's code layers, which stay as they are for
-    // the view's life; no word has its high bits set, so the first differs.
-    // The table's cell size as a multiply: each step of a line divides twice.
+    // The table's cell size as a multiply, for the point lookups.
     CellDivider m_divider;
-    mutable uint32_t m_stepCodes = ~0u;
-    mutable SightCell<Layer> m_stepCell;
 };

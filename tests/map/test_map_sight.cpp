@@ -7,7 +7,9 @@
 #include "map/Map.h"
 #include "map/MapTerrainView.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -136,7 +138,7 @@ private:
 }  // namespace
 
 // The table's sight lines skip the per-step test where both ends lie on the
-// table and keep the last step's layers: every answer must be the plainly
+// table and read a run of cells' layers once: every answer must be the plainly
 // walked one, for lines wholly on the table, with one end or both off it,
 // through woods, towns, villages, along roads and over hills, for every
 // target class.
@@ -199,6 +201,76 @@ TEST(MapSight, TableLinesEqualThePlainWalk)
     EXPECT_GT(walked, 2000);
     EXPECT_GT(offTable, 20);
     EXPECT_GT(roads, 200);
+}
+
+// The table's lines read their steps' cells by one quotient of each
+// accumulator by the step count times the cell size, and compare heights by
+// the height accumulator: every answer must be the plainly walked one, for
+// cell sizes small and large, in every direction, from and to the table's
+// edges and corners and the edges of cells, with the radii moving the first
+// and last steps, through woods, towns and over a hill, along a road for a
+// road column, on a table whose words are not yet packed.
+TEST(MapSight, WordStepsEqualThePlainWalkAtEdgesAndDirections)
+{
+    constexpr int kCells = 64;
+    for (const int c : {100, 1, 7, 250}) {
+        const int32_t size = kCells * c;
+        SightMap m(size, size);
+        m.Rect(TC::kWoods, 10 * c, 10 * c, 20 * c, 14 * c);
+        m.Rect(TC::kWoods, 40 * c, 5 * c, 41 * c, 60 * c);
+        m.Rect(TC::kTown, 28 * c, 28 * c, 36 * c, 36 * c);
+        m.Rect(TC::kVillage, 5 * c, 45 * c, 12 * c, 52 * c);
+        m.Line(TC::kHighway, {P(0, 32 * c + c / 2), P(size - 1, 32 * c + c / 2)});
+        m.Line(TC::kHighway, {P(2 * c, 2 * c), P(60 * c, 62 * c)});
+        for (const P& hill : {P(48, 16), P(20, 50)}) {
+            for (int band = 26; band <= 29; ++band) {
+                const int r = (12 - (band - 26) * 3) * c;
+                m.Rect(band, hill.GetX() * c - r, hill.GetY() * c - r, hill.GetX() * c + r, hill.GetY() * c + r);
+            }
+        }
+        m.Rect(TC::kWoods, 14 * c, 44 * c, 24 * c, 47 * c);  // on the second hill's slope
+        MapTerrainTable& table = m.Table();
+        table.SetCellSize(c);
+        m.Build();
+        ASSERT_EQ(table.GetColumns(), kCells);
+
+        const int32_t top = size - 1;
+        const std::vector<P> observers = {P(0, 0),         P(top, top),       P(0, top),         P(top, 0),
+                                          P(size / 2, size / 2), P(c, c - 1), P(32 * c - 1, 16 * c),
+                                          P(3 * c, 32 * c + c / 2), P(50 * c, 32 * c), P(48 * c, 16 * c),
+                                          P(20 * c + c / 3, 41 * c)};
+        const int distances[] = {c / 2, c, 3 * c, 10 * c, 31 * c, 2 * size};
+        struct Radii {
+            int observer, target;
+        };
+        const Radii radii[] = {{0, 0}, {c, c}, {3 * c, 0}, {0, 2 * c}, {c / 2, c / 2}, {20 * c, 20 * c}};
+        int walked = 0, lost = 0, cases = 0;
+        for (const P& from : observers) {
+            for (int a = 0; a < 32; ++a) {
+                const double angle = a * 3.14159265358979 / 16;
+                for (const int d : distances) {
+                    const P to(std::clamp(int32_t(from.GetX() + d * std::cos(angle)), 0, top),
+                               std::clamp(int32_t(from.GetY() + d * std::sin(angle)), 0, top));
+                    for (const Radii& r : radii) {
+                        LineOfSightRequest q = MapSightRequest(from, to, (a + d) % 3 == 0 ? 9 : a % 9, a % 3);
+                        q.targetFormation = a % 2 == 0 ? SightLine::kRoadColumn : 0;
+                        const CPodFloat fast = table.GetVisibility(q, r.observer, r.target);
+                        const CPodFloat plain = SightLine::GetVisibility(PlainView(table), q, r.observer, r.target);
+                        ASSERT_EQ(fast.GetRaw(), plain.GetRaw())
+                            << "cell " << c << ": (" << from.GetX() << ", " << from.GetY() << ") to (" << to.GetX()
+                            << ", " << to.GetY() << ") radii " << r.observer << " " << r.target;
+                        ++cases;
+                        walked += plain > CPodFloat();
+                        lost += plain > CPodFloat() && plain < CPodFloat(1);
+                    }
+                }
+            }
+        }
+        // The sample reaches the cases it is for (at a cell size of 1 the range
+        // loss of a step rounds to nothing).
+        EXPECT_GT(walked, cases / 4) << "cell " << c;
+        EXPECT_GT(lost, c == 1 ? 200 : cases / 5) << "cell " << c;
+    }
 }
 
 // The sight lines' cell lookups divide by the cell size with a multiply: it
