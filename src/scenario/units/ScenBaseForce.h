@@ -16,6 +16,7 @@
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPersistent.h"
 #include "foundation/pod/PodPointers.h"
+#include "map/LineOfSightRequest.h"
 
 class EstabAmmo;
 class EstabEquipment;
@@ -24,6 +25,7 @@ class EstabForceIcon;
 class EstabNation;
 class EstabService;
 class GameAnimForce;
+class MapTerrainTable;
 class ScenCommand;
 class ScenCommander;
 class ScenDepot;
@@ -422,6 +424,10 @@ public:
         int32_t weather = 0;
         int32_t light = 0;
         bool known = false;
+        // The reach figures of the weather and light above on the table, which
+        // no pass changes either.
+        const MapTerrainTable* table = nullptr;
+        SightReach reach;
     };
     CPodFloat GetSightingProbability(const ScenBaseForce* target, SightWeather& weather) const;
     bool CanSeeIntelForce(const ScenIntelEnemyForce* force) const;

@@ -199,7 +199,7 @@ void PrepareSightPlaces(const ScenBaseForce& observer, const ScenBaseForce& targ
     } else {
         SetSightConditions(region, request);
         if (memo)
-            *memo = ScenBaseForce::SightWeather{region, request.weather, request.light, true};
+            *memo = ScenBaseForce::SightWeather{region, request.weather, request.light, true, nullptr, SightReach{}};
     }
     request.observer = observer.GetLocation();
     request.target = target.GetLocation();
@@ -251,11 +251,16 @@ CPodFloat ScenBaseForce::GetSightingProbability(const ScenBaseForce* target, Sig
     int observerRadius = 0;
     int targetRadius = 0;
     PrepareSightPlaces(*this, *target, request, observerRadius, targetRadius, &weather);
+    // A memo filled afresh for another region holds no table.
+    if (weather.table != table) {
+        weather.reach = table->GetSightReach(request.light, request.weather);
+        weather.table = table;
+    }
     // Most targets a pass asks about are out of reach: their classes, which
     // walk the target's task and event, are not needed then. Working them out
     // leaves the ground alone, so the line takes up the target's cell as read.
     SightTargetCell kept;
-    if (table->IsBeyondEveryRange(request, observerRadius, targetRadius, &kept))
+    if (table->IsBeyondEveryRange(request, observerRadius, targetRadius, weather.reach, &kept))
         return CPodFloat();
     PrepareSightClasses(*target, request);
     return table->GetVisibility(request, observerRadius, targetRadius, &kept);
