@@ -346,7 +346,7 @@ void ScenContactIndex::Rebuild()
     m_entries.resize(contacts.size());
     m_spots.assign(contacts.size(), RealSpot{});
     m_sightings.assign(contacts.size(), Sighting{});
-    m_stamps.assign(contacts.size(), 0);
+    m_added.assign((contacts.size() + 63) / 64, 0);
     for (size_t i = 0; i < contacts.size(); ++i) {
         m_entries[i].contact = contacts[i].Get();
         Link(m_entries[i].contact.Get(), int32_t(i));
@@ -400,13 +400,9 @@ void ScenContactIndex::DrainPending()
     }
 }
 
-inline void ScenContactIndex::Add(int32_t index, std::vector<int32_t>& out)
+inline void ScenContactIndex::Add(int32_t index)
 {
-    uint32_t& stamp = m_stamps[size_t(index)];
-    if (stamp != m_stamp) {
-        stamp = m_stamp;
-        out.push_back(index);
-    }
+    m_added[size_t(index) >> 6] |= uint64_t(1) << (index & 63);
 }
 
 // Every filed cell that a square of the half side about the point touches, in
@@ -447,9 +443,9 @@ int64_t PlacedCheckHalf(int64_t own, int64_t radius)
 
 } // namespace
 
-// The pass's own settling by the copy's quiet distance (QuietWithoutThreat),
-// on the same figures: offsets and radii under kPlainExtent, the distance
-// certainly beyond the quiet distance less one.
+// Settling by the copy's quiet distance on the figures the pass works with:
+// offsets and radii under kPlainExtent, the distance certainly beyond the
+// quiet distance less one.
 int32_t ScenContactIndex::QuietBeyond(const Sighting& copy)
 {
     if (!copy.copied)
@@ -461,8 +457,7 @@ int32_t ScenContactIndex::QuietBeyond(const Sighting& copy)
     return copy.quietFrom + copy.radius - 1;
 }
 
-void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, bool quietTells,
-                                   std::vector<int32_t>& out)
+void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, bool quietTells)
 {
     const int64_t x = here.GetX();
     const int64_t y = here.GetY();
@@ -484,7 +479,7 @@ void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, bo
         if (quietTells && spot.quietBeyond > 0 && IsPlain(dx) && IsPlain(dy) &&
             CertainlyBeyond(ZRSize<int32_t>(int32_t(dx), int32_t(dy)), int64_t(spot.quietBeyond) + own))
             return;
-        Add(index, out);
+        Add(index);
     };
     // No entry of a band keeps beyond its reach, nor, for a pass that settles
     // by the copy, beyond its quiet distance (the visit's test is within the
@@ -518,7 +513,7 @@ void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, bo
             ForCellsAround(m_realBands[b].cells, here, halves[b], visit);
 }
 
-void ScenContactIndex::CollectPlaced(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out)
+void ScenContactIndex::CollectPlaced(const ZRPoint<int32_t>& here, int64_t own)
 {
     const int64_t x = here.GetX();
     const int64_t y = here.GetY();
@@ -529,7 +524,7 @@ void ScenContactIndex::CollectPlaced(const ZRPoint<int32_t>& here, int64_t own, 
         const int64_t dy = int64_t(entry.placedAt.GetY()) - y;
         const int64_t h = half(entry.radius);
         if (dx >= -h && dx <= h && dy >= -h && dy <= h)
-            Add(index, out);
+            Add(index);
     });
 }
 
@@ -573,10 +568,6 @@ void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, 
     Refresh();
     // Each entry is added at most once: one allocation for the pass's list.
     out.reserve(m_entries.size());
-    if (++m_stamp == 0) {
-        std::fill(m_stamps.begin(), m_stamps.end(), 0);
-        m_stamp = 1;
-    }
 
     const int64_t own = std::max(0, ownRadius);
     // The pass settles by the copy only for a radius of these figures.
@@ -592,10 +583,10 @@ void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, 
             if (dx < -h || dx > h || dy < -h || dy > h)
                 continue;
         }
-        Add(index, out);
+        Add(index);
     }
-    CollectReal(here, own, quietTells, out);
-    CollectPlaced(here, own, out);
+    CollectReal(here, own, quietTells);
+    CollectPlaced(here, own);
     if (threats) {
         for (const ScenUnitThreat& threat : threats->GetThreats()) {
             const auto it = m_byForce.find(threat.GetContact());
@@ -603,17 +594,14 @@ void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, 
                 continue;
             for (int32_t index : it->second)
                 if (m_entries[size_t(index)].contact.Get() == threat.GetContact())
-                    Add(index, out);
+                    Add(index);
         }
     }
-    // Every entry added bears this pass's stamp: when they are many, reading
-    // the stamps in list order is cheaper than sorting.
-    if (out.size() * 16 > m_entries.size()) {
-        out.clear();
-        for (size_t i = 0; i < m_entries.size(); ++i)
-            if (m_stamps[i] == m_stamp)
-                out.push_back(int32_t(i));
-    } else {
-        std::sort(out.begin(), out.end());
+    // The marks read word by word give the list in order, and are left clear
+    // for the next pass.
+    for (size_t w = 0; w < m_added.size(); ++w) {
+        for (uint64_t bits = m_added[w]; bits != 0; bits &= bits - 1)
+            out.push_back(int32_t(w * 64 + size_t(__builtin_ctzll(bits))));
+        m_added[w] = 0;
     }
 }

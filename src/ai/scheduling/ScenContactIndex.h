@@ -160,25 +160,26 @@ private:
     void CopySighting(int32_t index, const ScenIntelEnemyForce* contact, const ScenRealForce* real);
     void Link(const ScenBaseForce* force, int32_t index);
     void Unlink(const ScenBaseForce* force, int32_t index);
-    // Inlined in the walks of the cells: a pass adds thousands.
-    [[gnu::always_inline]] inline void Add(int32_t index, std::vector<int32_t>& out);
+    // Marks the position for the pass's list; inlined in the walks of the
+    // cells: a pass adds thousands.
+    [[gnu::always_inline]] inline void Add(int32_t index);
     template <class Visit>
     static void ForCellsAround(Cells& cells, const ZRPoint<int32_t>& here, int64_t half, Visit visit);
-    void CollectReal(const ZRPoint<int32_t>& here, int64_t own, bool quietTells, std::vector<int32_t>& out);
+    void CollectReal(const ZRPoint<int32_t>& here, int64_t own, bool quietTells);
     static int32_t QuietBeyond(const Sighting& copy);
     // The band a filed spot's real unit goes in, and the distance it counts for there.
     static int32_t BandOf(const RealSpot& spot, int32_t& key);
     void FileReal(int32_t index);
-    void CollectPlaced(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out);
+    void CollectPlaced(const ZRPoint<int32_t>& here, int64_t own);
 
     ScenSide* m_side;
     std::vector<Entry> m_entries;
     std::vector<RealSpot> m_spots;
     std::vector<Sighting> m_sightings;
-    std::vector<uint32_t> m_stamps;
+    // One bit for each position Collect has marked; all clear between calls.
+    std::vector<uint64_t> m_added;
     uint32_t m_revision = 0;
     bool m_built = false;
-    uint32_t m_stamp = 0;
     // The filed real units by band of the distance beyond which the pass
     // leaves them (their reach, or their quiet distance when shorter), so
     // that a walk for the near ones keeps to fewer cells; the last band holds
