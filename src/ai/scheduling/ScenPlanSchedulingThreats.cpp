@@ -149,7 +149,7 @@ void ScenPlanScheduling::UpdateVisibleThreats()
     const bool moveTrigger = threats->HasMovedCell();
     const ZRPoint<int32_t> here = unit->GetLocation();
     ThreatIndex threatIndexOf(*threats);
-    ScenBaseForce::SightWeather sightWeather;
+    ScenBaseForce::SightPass sightPass;
     ScenIntelEnemyForce::SunMemo sunMemo;
 
     // Updates forget contacts but never take them off the side's list. Only
@@ -224,7 +224,7 @@ void ScenPlanScheduling::UpdateVisibleThreats()
                     }
                 }
                 if (candidate) {
-                    const CPodFloat chance = unit->GetSightingProbability(real, sightWeather);
+                    const CPodFloat chance = unit->GetSightingProbability(real, sightPass);
                     if (chance > CPodFloat() && ZRRandom::Draw() <= chance) {
                         sighted = true;
                         strength = chance;

@@ -430,6 +430,19 @@ public:
         SightReach reach;
     };
     CPodFloat GetSightingProbability(const ScenBaseForce* target, SightWeather& weather) const;
+    // What a pass of this unit over real units reads once for them all, at
+    // the first: their weather region (the scenario's default), the terrain
+    // table and this unit's radius as an observer. No pass changes the
+    // scenario's regions or table, nor the unit's formation, extent or
+    // deployment: a pass is over before any of them changes.
+    struct SightPass {
+        SightWeather weather;
+        ScenWeatherRegion* region = nullptr;
+        MapTerrainTable* table = nullptr;
+        int32_t observerRadius = 0;
+        bool known = false;
+    };
+    CPodFloat GetSightingProbability(const ScenRealForce* target, SightPass& pass) const;
     bool CanSeeIntelForce(const ScenIntelEnemyForce* force) const;
     bool CanSeePoint(const ZRPoint<int32_t>& point) const;
     // Whether anything of the point or the unit can be seen from here under

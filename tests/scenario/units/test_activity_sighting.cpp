@@ -382,6 +382,46 @@ TEST_F(SightingTest, ThePassFormAnswersAsThePlainForm)
     EXPECT_GT(seen, 40);
 }
 
+// A pass of one unit over many real units, the unit placed, dug in or not
+// and shaped anew for each pass: what the pass reads once answers as the
+// plain form for every target, whatever its place, state and extent.
+TEST_F(SightingTest, APassOverRealUnitsAnswersAsThePlainForm)
+{
+    ScenTask* move = GiveTask(target, NewTask(kTaskMove), NewPlan(NewTask(kTaskMove), NewTask(kTaskMove)));
+    CPtr<TestUnitEvent> step(AddNew<TestUnitEvent>());
+    move->SetTaskEvent(step);
+    uint32_t seed = 41;
+    const auto next = [&seed](uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    const int stepCodes[] = {9, 7, 3, 5};
+    int zero = 0;
+    int seen = 0;
+    for (int pass = 0; pass < 30; ++pass) {
+        observer->SetLocation(ZRPoint<int32_t>(int32_t(next(3000)), int32_t(next(3000))));
+        observer->SetDeployment(int32_t(next(4)));
+        observer->SetFormationType(int32_t(next(3)));
+        observer->SetUnitFrontage(int32_t(next(900)));
+        observer->SetUnitDepth(int32_t(next(900)));
+        ScenBaseForce::SightPass once;
+        for (int i = 0; i < 20; ++i) {
+            target->SetLocation(ZRPoint<int32_t>(int32_t(next(4000)), int32_t(next(4000))));
+            target->SetDeployment(int32_t(next(4)));
+            target->SetFormationType(int32_t(next(3)));
+            target->SetUnitFrontage(int32_t(next(900)));
+            target->SetUnitDepth(int32_t(next(900)));
+            step->typeCode = stepCodes[next(4)];
+            const CPodFloat plain = observer->GetSightingProbability(target);
+            ASSERT_EQ(observer->GetSightingProbability(target, once), plain) << pass << " " << i;
+            zero += plain == CPodFloat();
+            seen += plain > CPodFloat();
+        }
+    }
+    EXPECT_GT(zero, 60);
+    EXPECT_GT(seen, 60);
+}
+
 // The pass's memo keeps the reach figures of the table it was filled on: a
 // table made afresh after the map's weather factors change, put in between,
 // is read afresh, both when its reach is shorter and when it is longer.
