@@ -28,6 +28,14 @@ struct SightTargetCell {
     bool known = false;
 };
 
+// What a line's reach test reads of the light and weather alone: the same for
+// every line under the same conditions, so that a sighting pass works it out
+// once for all its targets (SightLine::GetSightReach).
+struct SightReach {
+    int cap = 0;       // the effective range of a target nothing hides
+    int shortest = 0;  // the least effective range of the most exposed state
+};
+
 struct VisibilityProfilePoint {
     ZRPoint<int32_t> point;
     CPodFloat visibility;

@@ -75,30 +75,40 @@ int GetRange(const T& terrain, const LineOfSightRequest& request, CPodFloat ligh
                              terrain.GetWeatherVisibilityFactor(request.weather));
 }
 
+// The figures of the reach test under the light and weather codes.
+template <class T>
+SightReach GetSightReach(const T& terrain, int lightCode, int weatherCode)
+{
+    const CPodFloat light = terrain.GetLightVisibilityFactor(lightCode);
+    const CPodFloat weather = terrain.GetWeatherVisibilityFactor(weatherCode);
+    SightReach figures;
+    figures.cap = GetEffectiveRange(kRangeCap, light, weather);
+    static const int least = GetShortestBaseRange(kMostExposedState);
+    figures.shortest = least < figures.cap ? least : figures.cap;
+    return figures;
+}
+
 // Whether the target lies beyond the reach of the sight line whatever its
 // own state: the base ranges are greatest for a target in the last state, so
-// GetVisibility then gives none. Reads the points, light and weather of the
-// request only, so that a caller may ask before working out the target's
-// classes.
+// GetVisibility then gives none. Reads the points of the request and the
+// figures of its light and weather only, so that a caller may ask before
+// working out the target's classes.
 // A line it does not settle before reading the target's cell leaves the cell
 // in kept, when given, for GetVisibility.
 template <class T>
 bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int observerRadius, int targetRadius,
-                        SightTargetCell* kept = nullptr)
+                        const SightReach& figures, SightTargetCell* kept = nullptr)
 {
     const int32_t dx = request.target.GetX() - request.observer.GetX();
     const int32_t dy = request.target.GetY() - request.observer.GetY();
     if (dx == 0 && dy == 0) return false;
-    const CPodFloat light = terrain.GetLightVisibilityFactor(request.light);
     // The range lies between the shortest base range and the light's and
     // weather's cap: a distance certainly outside that band, with room for the
     // rounding of the fixed-point distance, needs neither the target's cell
     // nor the distance itself. Far beyond any map the fixed-point distance
     // wraps, so such lines take the exact test.
-    const CPodFloat weather = terrain.GetWeatherVisibilityFactor(request.weather);
-    const int cap = GetEffectiveRange(kRangeCap, light, weather);
-    static const int least = GetShortestBaseRange(kMostExposedState);
-    const int shortest = least < cap ? least : cap;
+    const int cap = figures.cap;
+    const int shortest = figures.shortest;
     constexpr int32_t kExactFar = 1 << 18;
     const bool plain = dx > -kExactFar && dx < kExactFar && dy > -kExactFar && dy < kExactFar;
     const int64_t square = plain ? int64_t(dx) * dx + int64_t(dy) * dy : 0;
@@ -110,11 +120,14 @@ bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int
         const int64_t outside = far + far / 1000 + 8;
         if (far >= 0 && square > outside * outside) return true;
     }
-    // GetRange of the target in the last state.
+    // GetRange of the target in the last state. No base range passes the
+    // cap's own base, so the lesser of the base and the cap is the effective
+    // range under the light and weather.
     const auto cell = terrain.GetSightCell(request.target);
     const int hiding = GetHidingCode(terrain, cell);
     if (kept) *kept = SightTargetCell{request.target, cell.height, hiding, true};
-    const int range = GetEffectiveRange(GetBaseRangeFor(hiding, kMostExposedState), light, weather);
+    const int base = GetBaseRangeFor(hiding, kMostExposedState);
+    const int range = base < cap ? base : cap;
     // The same room settles nearly every line but those at the very edge of
     // the reach without the root; a reach past the plain extent takes the
     // exact test, as its fixed-point figure may wrap.
@@ -234,6 +247,14 @@ CPodFloat WalkSightWords(const T& terrain, CPodFloat v, int start, int end, int 
         }
     }
     return v;
+}
+
+template <class T>
+bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int observerRadius, int targetRadius,
+                        SightTargetCell* kept = nullptr)
+{
+    return IsBeyondEveryRange(terrain, request, observerRadius, targetRadius,
+                              GetSightReach(terrain, request.light, request.weather), kept);
 }
 
 // With a target cell IsBeyondEveryRange kept for this request's target point,

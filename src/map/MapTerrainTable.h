@@ -30,6 +30,7 @@ class MapStepCostTable;
 class ZRDuration;
 struct LineOfSightRequest;
 struct SightTargetCell;
+struct SightReach;
 struct VisibilityProfilePoint;
 class MapRegionLayer;
 class TerrainSpeedMemo;
@@ -246,6 +247,11 @@ public:
     // may keep the target's cell for it (SightLine::IsBeyondEveryRange).
     bool IsBeyondEveryRange(const LineOfSightRequest& request, int observerRadius, int targetRadius,
                             SightTargetCell* kept = nullptr);
+    // The same with the figures of the request's light and weather worked out
+    // before (GetSightReach), for many lines under the same conditions.
+    bool IsBeyondEveryRange(const LineOfSightRequest& request, int observerRadius, int targetRadius,
+                            const SightReach& figures, SightTargetCell* kept);
+    SightReach GetSightReach(int light, int weather);
     // One random draw per call.
     bool IsVisible(const LineOfSightRequest& request, int observerRadius, int targetRadius);
     void GetVisibilityProfile(const LineOfSightRequest& request, std::vector<VisibilityProfilePoint>& profile,

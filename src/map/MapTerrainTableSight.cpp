@@ -15,6 +15,17 @@ bool MapTerrainTable::IsBeyondEveryRange(const LineOfSightRequest& request, int 
     return SightLine::IsBeyondEveryRange(MapTerrainView(*this), request, observerRadius, targetRadius, kept);
 }
 
+bool MapTerrainTable::IsBeyondEveryRange(const LineOfSightRequest& request, int observerRadius, int targetRadius,
+                                         const SightReach& figures, SightTargetCell* kept)
+{
+    return SightLine::IsBeyondEveryRange(MapTerrainView(*this), request, observerRadius, targetRadius, figures, kept);
+}
+
+SightReach MapTerrainTable::GetSightReach(int light, int weather)
+{
+    return SightLine::GetSightReach(MapTerrainView(*this), light, weather);
+}
+
 bool MapTerrainTable::IsVisible(const LineOfSightRequest& request, int observerRadius, int targetRadius)
 {
     return SightLine::IsVisible(MapTerrainView(*this), request, observerRadius, targetRadius);

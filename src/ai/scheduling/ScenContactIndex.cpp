@@ -184,7 +184,9 @@ void ScenContactIndex::Unfile(int32_t index)
         entry.known = false;
     }
     if (entry.filed) {
-        m_realCells.Erase(entry.realCell, index);
+        RealBand& band = m_realBands[entry.band];
+        band.cells.Erase(entry.realCell, index);
+        --band.count;
         m_placedCells.Erase(entry.placedCell, index);
     } else {
         ContactIndexEraseValue(m_unfiled, index);
@@ -224,12 +226,38 @@ void ScenContactIndex::File(int32_t index)
     entry.placedAt = contact->GetNextLocation();
     entry.realCell = CellOf(entry.realAt);
     entry.placedCell = CellOf(entry.placedAt);
-    m_realCells.File(entry.realAt, entry.realCell, index);
     m_spots[size_t(index)] =
         RealSpot{entry.realAt.GetX(), entry.realAt.GetY(), reach, 1, QuietBeyond(m_sightings[size_t(index)])};
+    FileReal(index);
     m_placedCells.File(entry.placedAt, entry.placedCell, index);
-    m_maxReach = std::max(m_maxReach, reach);
     m_maxRadius = std::max(m_maxRadius, radius);
+}
+
+int32_t ScenContactIndex::BandOf(const RealSpot& spot, int32_t& key)
+{
+    key = spot.reach;
+    if (spot.quietBeyond < 0)
+        return kReachBands - 1;
+    if (spot.quietBeyond > 0)
+        key = std::min(spot.reach, spot.quietBeyond);
+    for (int band = 0; band < kReachBands - 2; ++band)
+        if (key <= kBandTops[band])
+            return band;
+    return kReachBands - 2;
+}
+
+// Files the entry's real unit in the cells of its band, its spot made.
+void ScenContactIndex::FileReal(int32_t index)
+{
+    Entry& entry = m_entries[size_t(index)];
+    const RealSpot& spot = m_spots[size_t(index)];
+    int32_t key = 0;
+    entry.band = BandOf(spot, key);
+    RealBand& band = m_realBands[entry.band];
+    band.cells.File(entry.realAt, entry.realCell, index);
+    ++band.count;
+    band.maxReach = std::max(band.maxReach, spot.reach);
+    band.maxKey = std::max(band.maxKey, key);
 }
 
 // Files the entry afresh after a notice. Most notices move a contact or its
@@ -255,11 +283,21 @@ void ScenContactIndex::Refile(int32_t index)
             entry.radius = radius;
             entry.realAt = realAt;
             entry.placedAt = placedAt;
-            m_maxReach = std::max(m_maxReach, reach);
             m_maxRadius = std::max(m_maxRadius, radius);
             CopySighting(index, contact, real);
-            m_spots[size_t(index)] =
+            const RealSpot& spot = m_spots[size_t(index)] =
                 RealSpot{realAt.GetX(), realAt.GetY(), reach, 1, QuietBeyond(m_sightings[size_t(index)])};
+            int32_t key = 0;
+            const int32_t within = BandOf(spot, key);
+            RealBand& band = m_realBands[entry.band];
+            if (within == entry.band) {
+                band.maxReach = std::max(band.maxReach, spot.reach);
+                band.maxKey = std::max(band.maxKey, key);
+            } else {
+                band.cells.Erase(entry.realCell, index);
+                --band.count;
+                FileReal(index);
+            }
             return;
         }
     }
@@ -290,12 +328,14 @@ void ScenContactIndex::CopySighting(int32_t index, const ScenIntelEnemyForce* co
 void ScenContactIndex::Rebuild()
 {
     m_entries.clear();
-    m_realCells.Clear();
+    for (RealBand& band : m_realBands) {
+        band.cells.Clear();
+        band.maxReach = band.maxKey = band.count = 0;
+    }
     m_placedCells.Clear();
     m_knownCells.Clear();
     m_unfiled.clear();
     m_byForce.clear();
-    m_maxReach = 0;
     m_maxRadius = 0;
     {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
@@ -306,7 +346,7 @@ void ScenContactIndex::Rebuild()
     m_entries.resize(contacts.size());
     m_spots.assign(contacts.size(), RealSpot{});
     m_sightings.assign(contacts.size(), Sighting{});
-    m_stamps.assign(contacts.size(), 0);
+    m_added.assign((contacts.size() + 63) / 64, 0);
     for (size_t i = 0; i < contacts.size(); ++i) {
         m_entries[i].contact = contacts[i].Get();
         Link(m_entries[i].contact.Get(), int32_t(i));
@@ -360,13 +400,9 @@ void ScenContactIndex::DrainPending()
     }
 }
 
-inline void ScenContactIndex::Add(int32_t index, std::vector<int32_t>& out)
+inline void ScenContactIndex::Add(int32_t index)
 {
-    uint32_t& stamp = m_stamps[size_t(index)];
-    if (stamp != m_stamp) {
-        stamp = m_stamp;
-        out.push_back(index);
-    }
+    m_added[size_t(index) >> 6] |= uint64_t(1) << (index & 63);
 }
 
 // Every filed cell that a square of the half side about the point touches, in
@@ -407,9 +443,9 @@ int64_t PlacedCheckHalf(int64_t own, int64_t radius)
 
 } // namespace
 
-// The pass's own settling by the copy's quiet distance (QuietWithoutThreat),
-// on the same figures: offsets and radii under kPlainExtent, the distance
-// certainly beyond the quiet distance less one.
+// Settling by the copy's quiet distance on the figures the pass works with:
+// offsets and radii under kPlainExtent, the distance certainly beyond the
+// quiet distance less one.
 int32_t ScenContactIndex::QuietBeyond(const Sighting& copy)
 {
     if (!copy.copied)
@@ -421,8 +457,7 @@ int32_t ScenContactIndex::QuietBeyond(const Sighting& copy)
     return copy.quietFrom + copy.radius - 1;
 }
 
-void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, bool quietTells,
-                                   std::vector<int32_t>& out)
+void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, bool quietTells)
 {
     const int64_t x = here.GetX();
     const int64_t y = here.GetY();
@@ -444,22 +479,41 @@ void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, bo
         if (quietTells && spot.quietBeyond > 0 && IsPlain(dx) && IsPlain(dy) &&
             CertainlyBeyond(ZRSize<int32_t>(int32_t(dx), int32_t(dy)), int64_t(spot.quietBeyond) + own))
             return;
-        Add(index, out);
+        Add(index);
     };
-    // No entry's bound passes the square, so past about as many cells as
-    // entries the entries themselves are cheaper to test than the cells.
-    const int64_t half = ReachBound(m_maxReach + own);
-    const int64_t cells = half * 2 / kCellSize + 2;
-    if (cells * cells > int64_t(m_entries.size())) {
+    // No entry of a band keeps beyond its reach, nor, for a pass that settles
+    // by the copy, beyond its quiet distance (the visit's test is within the
+    // reach's bound of that distance); offsets past the plain extent lie beyond
+    // every reach while the reach's bound keeps under it. The band off the map
+    // keeps nothing for such a pass.
+    int64_t halves[kReachBands];
+    int64_t cost = 0;
+    for (int b = 0; b < kReachBands; ++b) {
+        const RealBand& band = m_realBands[b];
+        int64_t half = -1;
+        if (band.count > 0 && !(quietTells && b == kReachBands - 1)) {
+            half = ReachBound(band.maxReach + own);
+            if (quietTells && half < kPlainExtent)
+                half = std::min(half, ReachBound(band.maxKey + own));
+            const int64_t cells = half * 2 / kCellSize + 2;
+            cost += cells * cells;
+        }
+        halves[b] = half;
+    }
+    // Past about as many cells as entries the entries themselves are cheaper
+    // to test than the cells.
+    if (cost > int64_t(m_entries.size())) {
         for (size_t i = 0; i < m_entries.size(); ++i)
             if (m_spots[i].filed)
                 visit(int32_t(i));
         return;
     }
-    ForCellsAround(m_realCells, here, half, visit);
+    for (int b = 0; b < kReachBands; ++b)
+        if (halves[b] >= 0)
+            ForCellsAround(m_realBands[b].cells, here, halves[b], visit);
 }
 
-void ScenContactIndex::CollectPlaced(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out)
+void ScenContactIndex::CollectPlaced(const ZRPoint<int32_t>& here, int64_t own)
 {
     const int64_t x = here.GetX();
     const int64_t y = here.GetY();
@@ -470,7 +524,7 @@ void ScenContactIndex::CollectPlaced(const ZRPoint<int32_t>& here, int64_t own, 
         const int64_t dy = int64_t(entry.placedAt.GetY()) - y;
         const int64_t h = half(entry.radius);
         if (dx >= -h && dx <= h && dy >= -h && dy <= h)
-            Add(index, out);
+            Add(index);
     });
 }
 
@@ -514,10 +568,6 @@ void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, 
     Refresh();
     // Each entry is added at most once: one allocation for the pass's list.
     out.reserve(m_entries.size());
-    if (++m_stamp == 0) {
-        std::fill(m_stamps.begin(), m_stamps.end(), 0);
-        m_stamp = 1;
-    }
 
     const int64_t own = std::max(0, ownRadius);
     // The pass settles by the copy only for a radius of these figures.
@@ -533,10 +583,10 @@ void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, 
             if (dx < -h || dx > h || dy < -h || dy > h)
                 continue;
         }
-        Add(index, out);
+        Add(index);
     }
-    CollectReal(here, own, quietTells, out);
-    CollectPlaced(here, own, out);
+    CollectReal(here, own, quietTells);
+    CollectPlaced(here, own);
     if (threats) {
         for (const ScenUnitThreat& threat : threats->GetThreats()) {
             const auto it = m_byForce.find(threat.GetContact());
@@ -544,17 +594,14 @@ void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, 
                 continue;
             for (int32_t index : it->second)
                 if (m_entries[size_t(index)].contact.Get() == threat.GetContact())
-                    Add(index, out);
+                    Add(index);
         }
     }
-    // Every entry added bears this pass's stamp: when they are many, reading
-    // the stamps in list order is cheaper than sorting.
-    if (out.size() * 16 > m_entries.size()) {
-        out.clear();
-        for (size_t i = 0; i < m_entries.size(); ++i)
-            if (m_stamps[i] == m_stamp)
-                out.push_back(int32_t(i));
-    } else {
-        std::sort(out.begin(), out.end());
+    // The marks read word by word give the list in order, and are left clear
+    // for the next pass.
+    for (size_t w = 0; w < m_added.size(); ++w) {
+        for (uint64_t bits = m_added[w]; bits != 0; bits &= bits - 1)
+            out.push_back(int32_t(w * 64 + size_t(__builtin_ctzll(bits))));
+        m_added[w] = 0;
     }
 }

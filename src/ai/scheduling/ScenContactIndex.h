@@ -99,6 +99,7 @@ private:
         int32_t radius = 0;
         int64_t realCell = 0;
         int64_t placedCell = 0;
+        int32_t band = 0;  // of m_realBands, as last filed
         // Where the side places the contact now, for the proximity queries.
         ZRPoint<int32_t> knownAt;
         int64_t knownCell = 0;
@@ -159,28 +160,44 @@ private:
     void CopySighting(int32_t index, const ScenIntelEnemyForce* contact, const ScenRealForce* real);
     void Link(const ScenBaseForce* force, int32_t index);
     void Unlink(const ScenBaseForce* force, int32_t index);
-    // Inlined in the walks of the cells: a pass adds thousands.
-    [[gnu::always_inline]] inline void Add(int32_t index, std::vector<int32_t>& out);
+    // Marks the position for the pass's list; inlined in the walks of the
+    // cells: a pass adds thousands.
+    [[gnu::always_inline]] inline void Add(int32_t index);
     template <class Visit>
     static void ForCellsAround(Cells& cells, const ZRPoint<int32_t>& here, int64_t half, Visit visit);
-    void CollectReal(const ZRPoint<int32_t>& here, int64_t own, bool quietTells, std::vector<int32_t>& out);
+    void CollectReal(const ZRPoint<int32_t>& here, int64_t own, bool quietTells);
     static int32_t QuietBeyond(const Sighting& copy);
-    void CollectPlaced(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out);
+    // The band a filed spot's real unit goes in, and the distance it counts for there.
+    static int32_t BandOf(const RealSpot& spot, int32_t& key);
+    void FileReal(int32_t index);
+    void CollectPlaced(const ZRPoint<int32_t>& here, int64_t own);
 
     ScenSide* m_side;
     std::vector<Entry> m_entries;
     std::vector<RealSpot> m_spots;
     std::vector<Sighting> m_sightings;
-    std::vector<uint32_t> m_stamps;
+    // One bit for each position Collect has marked; all clear between calls.
+    std::vector<uint64_t> m_added;
     uint32_t m_revision = 0;
     bool m_built = false;
-    uint32_t m_stamp = 0;
-    Cells m_realCells;
+    // The filed real units by band of the distance beyond which the pass
+    // leaves them (their reach, or their quiet distance when shorter), so
+    // that a walk for the near ones keeps to fewer cells; the last band holds
+    // those off the map, which a pass that settles by the copy never keeps.
+    // Each band's walk is sized by its own largest reach and distance.
+    static constexpr int kReachBands = 5;
+    static constexpr int32_t kBandTops[kReachBands - 2] = {3600, 4800, 7000};
+    struct RealBand {
+        Cells cells;
+        int32_t maxReach = 0;
+        int32_t maxKey = 0;
+        int32_t count = 0;
+    };
+    RealBand m_realBands[kReachBands];
     Cells m_placedCells;
     Cells m_knownCells;
     std::vector<int32_t> m_unfiled;
-    // Upper bounds of the filed contacts' reach and radius since the last rebuild.
-    int32_t m_maxReach = 0;
+    // An upper bound of the filed contacts' radius since the last rebuild.
     int32_t m_maxRadius = 0;
     // Which entries a force's notice concerns: as a contact or as its real unit.
     AddressTable<const ScenBaseForce*, std::vector<int32_t>> m_byForce;

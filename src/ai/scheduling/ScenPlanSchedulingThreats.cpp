@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <vector>
 
 #include "ai/intel/DistanceBound.h"
@@ -87,60 +86,11 @@ private:
     bool m_known = false;
 };
 
-// Whether the pass would neither draw nor change anything for the contact,
-// by the index's copy alone, when the contact is none of the unit's threats:
-// the tests below in the same order on the same figures, stopping at the
-// first that needs more than the copy holds.
-bool QuietWithoutThreat(const ScenContactIndex::Sighting& copy, const ZRPoint<int32_t>& here, int32_t ownRadius)
-{
-    if (!copy.copied)
-        return false;
-    const ZRPoint<int32_t> p1(copy.nextX, copy.nextY);
-    const int32_t contactRadius = copy.radius;
-    const int32_t touch = ownRadius + contactRadius + 50;
-    // Both tests of where the contact is placed fail outside the larger box.
-    const ZRSize<int32_t> placed = p1 - here;
-    const int64_t span = std::max(std::abs(int64_t(placed.GetX())), std::abs(int64_t(placed.GetY())));
-    if (span < std::max<int64_t>(touch, 500) && (placed.IsShorterThan(touch) || here.IsWithin(p1, 500)))
-        return false;
-    if (!copy.onMap)
-        return true;
-    // The pass would work out a range not yet stored.
-    const int32_t range = copy.range;
-    if (range < 0)
-        return false;
-    const ZRPoint<int32_t> p3(copy.realX, copy.realY);
-    const ZRSize<int32_t> offset = p3 - here;
-    // Most contacts are settled by the distance from which the copy is quiet,
-    // without working the distance out; the few near it are tested below.
-    if (copy.quietFrom > 0 && IsPlain(offset.GetX()) && IsPlain(offset.GetY()) && ownRadius >= 0 &&
-        IsPlain(ownRadius) && contactRadius >= 0 && IsPlain(contactRadius)) {
-        const int64_t from = int64_t(copy.quietFrom) + ownRadius + contactRadius;
-        if (CertainlyBeyond(offset, from - 1))
-            return true;
-        if (CertainlyShort(offset, from))
-            return false;
-    }
-    const int32_t radii = ownRadius + contactRadius;
-    if (CertainlyBeyond(offset, kPlanSchedulingThreatsInTouchDistance + radii) &&
-        CertainlyBeyond(offset, std::max(kPlanSchedulingThreatsThreatDistance, range) + radii))
-        return true;
-    const int32_t d = std::max(0, here.DistanceTo(p3) - ownRadius - contactRadius);
-    // In touch, or a candidate for a sighting since it is no threat yet.
-    if (d <= kPlanSchedulingThreatsThreatDistance)
-        return false;
-    if (!(range > 0 && d <= range))
-        return true;
-    // Every margin the pass may use is at least this one; a contact placed
-    // where its real unit stands is then no candidate, and draws nothing.
-    const CPodFloat clear = CPodFloat(1) - CPodFloat(d) / CPodFloat(range);
-    return p1 == p3 && !(clear > copy.confidence + CPodFloat(0.1));
-}
-
 } // namespace
 
-// The tests of QuietWithoutThreat past the unit's distance from the contact:
-// beyond the threat distance, and beyond the sighting range or, for a contact
+// The pass's tests of a contact that is none of the unit's threats and is
+// placed far from it, past the unit's distance from the contact: beyond the
+// threat distance, and beyond the sighting range or, for a contact
 // placed where its real unit stands, where the clear share is too small. That
 // share only falls as the distance grows, so the least such distance is found
 // by halving.
@@ -199,7 +149,7 @@ void ScenPlanScheduling::UpdateVisibleThreats()
     const bool moveTrigger = threats->HasMovedCell();
     const ZRPoint<int32_t> here = unit->GetLocation();
     ThreatIndex threatIndexOf(*threats);
-    ScenBaseForce::SightWeather sightWeather;
+    ScenBaseForce::SightPass sightPass;
     ScenIntelEnemyForce::SunMemo sunMemo;
 
     // Updates forget contacts but never take them off the side's list. Only
@@ -209,34 +159,18 @@ void ScenPlanScheduling::UpdateVisibleThreats()
     std::vector<int32_t> candidates;
     ScenContactIndex& contactIndex = side->GetContactIndex();
     contactIndex.Collect(here, ownRadius, threats, candidates);
-    // Most candidates are settled by the index's copy; the contact and real
-    // unit of nearly every other are cache misses: ask for them a few such
-    // candidates ahead.
-    std::vector<uint8_t> quiet(candidates.size());
-    for (size_t k = 0; k < candidates.size(); ++k)
-        quiet[k] = size_t(candidates[k]) < contacts.size() &&
-                   QuietWithoutThreat(contactIndex.GetSighting(candidates[k]), here, ownRadius);
+    // The index leaves out nearly every contact its copy shows the pass quiet
+    // for; the contact and real unit of nearly every candidate are cache
+    // misses: ask for them a few candidates ahead.
     constexpr size_t kAhead = 6;
-    size_t ahead = 0;
-    size_t asked = 0;
-    const auto askAhead = [&](size_t upTo) {
-        for (; ahead < candidates.size() && asked < upTo; ++ahead) {
-            if (!quiet[ahead]) {
-                contactIndex.Prefetch(candidates[ahead]);
-                ++asked;
-            }
-        }
-    };
-    askAhead(kAhead);
-    const std::vector<ScenUnitThreat>& threatList = threats->GetThreats();
+    for (size_t k = 0; k < candidates.size() && k < kAhead; ++k)
+        contactIndex.Prefetch(candidates[k]);
     for (size_t k = 0; k < candidates.size(); ++k) {
         const int32_t i = candidates[k];
         if (size_t(i) >= contacts.size())
             break;
-        if (quiet[k] && (threatList.empty() || threatIndexOf.Find(contacts[size_t(i)].Get()) < 0))
-            continue;
-        if (!quiet[k])
-            askAhead(asked + 1);
+        if (k + kAhead < candidates.size())
+            contactIndex.Prefetch(candidates[k + kAhead]);
         ScenIntelEnemyForce* contact = contacts[size_t(i)].Get();
         ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
         if (!real)
@@ -290,7 +224,7 @@ void ScenPlanScheduling::UpdateVisibleThreats()
                     }
                 }
                 if (candidate) {
-                    const CPodFloat chance = unit->GetSightingProbability(real, sightWeather);
+                    const CPodFloat chance = unit->GetSightingProbability(real, sightPass);
                     if (chance > CPodFloat() && ZRRandom::Draw() <= chance) {
                         sighted = true;
                         strength = chance;

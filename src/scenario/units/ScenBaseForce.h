@@ -16,6 +16,7 @@
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPersistent.h"
 #include "foundation/pod/PodPointers.h"
+#include "map/LineOfSightRequest.h"
 
 class EstabAmmo;
 class EstabEquipment;
@@ -24,6 +25,7 @@ class EstabForceIcon;
 class EstabNation;
 class EstabService;
 class GameAnimForce;
+class MapTerrainTable;
 class ScenCommand;
 class ScenCommander;
 class ScenDepot;
@@ -422,8 +424,25 @@ public:
         int32_t weather = 0;
         int32_t light = 0;
         bool known = false;
+        // The reach figures of the weather and light above on the table, which
+        // no pass changes either.
+        const MapTerrainTable* table = nullptr;
+        SightReach reach;
     };
     CPodFloat GetSightingProbability(const ScenBaseForce* target, SightWeather& weather) const;
+    // What a pass of this unit over real units reads once for them all, at
+    // the first: their weather region (the scenario's default), the terrain
+    // table and this unit's radius as an observer. No pass changes the
+    // scenario's regions or table, nor the unit's formation, extent or
+    // deployment: a pass is over before any of them changes.
+    struct SightPass {
+        SightWeather weather;
+        ScenWeatherRegion* region = nullptr;
+        MapTerrainTable* table = nullptr;
+        int32_t observerRadius = 0;
+        bool known = false;
+    };
+    CPodFloat GetSightingProbability(const ScenRealForce* target, SightPass& pass) const;
     bool CanSeeIntelForce(const ScenIntelEnemyForce* force) const;
     bool CanSeePoint(const ZRPoint<int32_t>& point) const;
     // Whether anything of the point or the unit can be seen from here under

@@ -187,20 +187,38 @@ int32_t ScenBaseForce::GetExposureClass() const
 
 namespace {
 
-// The places, weather and radii of this unit looking at the target unit; the
-// weather as it was last read for the target's region when the memo holds it.
-void PrepareSightPlaces(const ScenBaseForce& observer, const ScenBaseForce& target, LineOfSightRequest& request,
-                        int& observerRadius, int& targetRadius, ScenBaseForce::SightWeather* memo)
+// The weather of the region, as it was last read for the region when the memo
+// holds it.
+void PrepareSightWeather(ScenWeatherRegion* region, LineOfSightRequest& request,
+                         ScenBaseForce::SightWeather* memo)
 {
-    ScenWeatherRegion* region = target.GetWeatherRegion();
     if (memo && memo->known && memo->region == region) {
         request.weather = memo->weather;
         request.light = memo->light;
     } else {
         SetSightConditions(region, request);
         if (memo)
-            *memo = ScenBaseForce::SightWeather{region, request.weather, request.light, true};
+            *memo = ScenBaseForce::SightWeather{region, request.weather, request.light, true, nullptr, SightReach{}};
     }
+}
+
+// The reach figures of the memo's weather on the table.
+const SightReach& SightReachOf(MapTerrainTable& table, const LineOfSightRequest& request,
+                               ScenBaseForce::SightWeather& memo)
+{
+    // A memo filled afresh for another region holds no table.
+    if (memo.table != &table) {
+        memo.reach = table.GetSightReach(request.light, request.weather);
+        memo.table = &table;
+    }
+    return memo.reach;
+}
+
+// The places, weather and radii of this unit looking at the target unit.
+void PrepareSightPlaces(const ScenBaseForce& observer, const ScenBaseForce& target, LineOfSightRequest& request,
+                        int& observerRadius, int& targetRadius, ScenBaseForce::SightWeather* memo)
+{
+    PrepareSightWeather(target.GetWeatherRegion(), request, memo);
     request.observer = observer.GetLocation();
     request.target = target.GetLocation();
     observerRadius = observer.GetObserverRadius();
@@ -255,7 +273,33 @@ CPodFloat ScenBaseForce::GetSightingProbability(const ScenBaseForce* target, Sig
     // walk the target's task and event, are not needed then. Working them out
     // leaves the ground alone, so the line takes up the target's cell as read.
     SightTargetCell kept;
-    if (table->IsBeyondEveryRange(request, observerRadius, targetRadius, &kept))
+    if (table->IsBeyondEveryRange(request, observerRadius, targetRadius, SightReachOf(*table, request, weather), &kept))
+        return CPodFloat();
+    PrepareSightClasses(*target, request);
+    return table->GetVisibility(request, observerRadius, targetRadius, &kept);
+}
+
+CPodFloat ScenBaseForce::GetSightingProbability(const ScenRealForce* target, SightPass& pass) const
+{
+    if (!pass.known) {
+        pass.region = ScenRealForce::GetRealUnitsWeatherRegion();
+        pass.table = TerrainTable();
+        pass.observerRadius = GetObserverRadius();
+        pass.known = true;
+    }
+    MapTerrainTable* table = pass.table;
+    if (!table || !target)
+        return CPodFloat();
+    // The form above with the figures the pass read.
+    LineOfSightRequest request;
+    PrepareSightWeather(pass.region, request, &pass.weather);
+    request.observer = GetLocation();
+    request.target = target->GetLocation();
+    const int observerRadius = pass.observerRadius;
+    const int targetRadius = target->GetEffectiveRadius();
+    SightTargetCell kept;
+    if (table->IsBeyondEveryRange(request, observerRadius, targetRadius, SightReachOf(*table, request, pass.weather),
+                                  &kept))
         return CPodFloat();
     PrepareSightClasses(*target, request);
     return table->GetVisibility(request, observerRadius, targetRadius, &kept);

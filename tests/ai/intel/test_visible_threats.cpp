@@ -241,14 +241,15 @@ bool PassMayTouch(ScenRealForce& unit, ScenIntelEnemyForce* contact)
 // Moves units and contacts about a square field of the side, reshapes and
 // re-lists some, and asks from a new place each round: the index offers, in
 // list order, every contact the pass can touch.
-void OffersEveryContactThePassCanTouch(VisibleThreats& t, int32_t field, int32_t sight, bool sparse)
+void OffersEveryContactThePassCanTouch(VisibleThreats& t, int32_t field, int32_t sight, bool sparse,
+                                       int32_t spread = 3000, int count = 120)
 {
     const auto draw = [](int32_t below) { return ZRRandom::DrawInt(below - 1); };
     std::vector<ScenIntelEnemyForce*> contacts;
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < count; ++i) {
         ScenIntelEnemyForce* contact = t.Enemy(P(draw(field), draw(field)), 20 + draw(400));
         contact->SetLocation(P(draw(field), draw(field)));
-        contact->GetRealForce()->SetVisibilityRange(i % 7 == 0 ? -1 : sight + draw(3000));
+        contact->GetRealForce()->SetVisibilityRange(i % 7 == 0 ? -1 : sight + draw(spread));
         contacts.push_back(contact);
     }
     contacts[3]->GetRealForce()->SetVisibilityRange(30000);  // beyond what the index files
@@ -257,7 +258,7 @@ void OffersEveryContactThePassCanTouch(VisibleThreats& t, int32_t field, int32_t
     std::vector<int32_t> offered;
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < count / 12; ++k) {
             ScenIntelEnemyForce* contact = contacts[size_t(draw(int32_t(contacts.size())))];
             switch (draw(7)) {
             case 5:
@@ -281,7 +282,7 @@ void OffersEveryContactThePassCanTouch(VisibleThreats& t, int32_t field, int32_t
                 t.Shape(*contact, 20 + draw(900));
                 break;
             case 3:
-                contact->GetRealForce()->SetVisibilityRange(draw(5000));
+                contact->GetRealForce()->SetVisibilityRange(draw(spread > 3000 ? sight + spread : 5000));
                 break;
             default:
                 contact->GetRealForce()->SetStatus(draw(2) ? ScenBaseForce::kStatusOnMap : ScenBaseForce::kStatusDestroyed);
@@ -324,6 +325,16 @@ TEST_F(VisibleThreats, TheContactIndexOffersEveryContactThePassCanTouch)
     OffersEveryContactThePassCanTouch(*this, 40000, 1000, true);
 }
 
+// Sighting ranges from short to the longest the index files, among contacts
+// enough for the cells to be walked: the near and the far are filed and walked
+// apart, and a contact moves between them as its range, its place or how sure
+// the side is of it changes.
+TEST_F(VisibleThreats, TheContactIndexOffersEveryContactThePassCanTouchAtEveryReach)
+{
+    ZRRandom::SetSeed(79);
+    OffersEveryContactThePassCanTouch(*this, 90000, 500, true, 14000, 900);
+}
+
 // So crowded and seeing so far that most contacts are within reach: the index tests its entries
 // rather than its cells and reads the pass's marks in list order.
 TEST_F(VisibleThreats, TheContactIndexOffersEveryContactThePassCanTouchInACrowd)
@@ -358,6 +369,38 @@ TEST_F(VisibleThreats, AHugeUnitWalksOnlyTheFiledCells)
             if (PassMayTouch(*own, contacts[i])) {
                 EXPECT_TRUE(std::binary_search(offered.begin(), offered.end(), int32_t(i))) << i;
             }
+    }
+}
+
+// A contact whose sight grows where it stands, within its band of the index or
+// into the next, is offered at its new reach: among many of short sight far
+// off, the index walks its cells band by band, each as far as its farthest.
+TEST_F(VisibleThreats, AContactWhoseSightGrowsWhereItStandsIsOfferedAtItsNewReach)
+{
+    own->SetLocation(P(0, 0));
+    for (int i = 0; i < 120; ++i)
+        Enemy(P(60000 + 300 * (i % 10), 60000 + 300 * (i / 10)))->GetRealForce()->SetVisibilityRange(1000);
+    ScenIntelEnemyForce* grows = Enemy(P(6000, 0));
+    grows->SetLocation(P(6000, 3000));
+    const int32_t at = int32_t(side->GetIntelForces().size()) - 1;
+    ASSERT_EQ(side->GetIntelForces()[size_t(at)].Get(), grows);
+    const struct {
+        int32_t from;
+        int32_t to;
+    } cases[] = {{5000, 6800}, {5000, 9000}, {3000, 7000}};
+    ScenContactIndex& index = side->GetContactIndex();
+    std::vector<int32_t> offered;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        grows->GetRealForce()->SetVisibilityRange(c.from);
+        // Drops what an earlier case left filed: a new contact renews the list.
+        Enemy(P(60000, 70000))->GetRealForce()->SetVisibilityRange(1000);
+        index.Collect(own->GetLocation(), own->GetEffectiveRadius(), nullptr, offered);
+        ASSERT_FALSE(PassMayTouch(*own, grows));
+        grows->GetRealForce()->SetVisibilityRange(c.to);
+        index.Collect(own->GetLocation(), own->GetEffectiveRadius(), nullptr, offered);
+        ASSERT_TRUE(PassMayTouch(*own, grows));
+        EXPECT_TRUE(std::binary_search(offered.begin(), offered.end(), at));
     }
 }
 

@@ -382,4 +382,83 @@ TEST_F(SightingTest, ThePassFormAnswersAsThePlainForm)
     EXPECT_GT(seen, 40);
 }
 
+// A pass of one unit over many real units, the unit placed, dug in or not
+// and shaped anew for each pass: what the pass reads once answers as the
+// plain form for every target, whatever its place, state and extent.
+TEST_F(SightingTest, APassOverRealUnitsAnswersAsThePlainForm)
+{
+    ScenTask* move = GiveTask(target, NewTask(kTaskMove), NewPlan(NewTask(kTaskMove), NewTask(kTaskMove)));
+    CPtr<TestUnitEvent> step(AddNew<TestUnitEvent>());
+    move->SetTaskEvent(step);
+    uint32_t seed = 41;
+    const auto next = [&seed](uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    const int stepCodes[] = {9, 7, 3, 5};
+    int zero = 0;
+    int seen = 0;
+    for (int pass = 0; pass < 30; ++pass) {
+        observer->SetLocation(ZRPoint<int32_t>(int32_t(next(3000)), int32_t(next(3000))));
+        observer->SetDeployment(int32_t(next(4)));
+        observer->SetFormationType(int32_t(next(3)));
+        observer->SetUnitFrontage(int32_t(next(900)));
+        observer->SetUnitDepth(int32_t(next(900)));
+        ScenBaseForce::SightPass once;
+        for (int i = 0; i < 20; ++i) {
+            target->SetLocation(ZRPoint<int32_t>(int32_t(next(4000)), int32_t(next(4000))));
+            target->SetDeployment(int32_t(next(4)));
+            target->SetFormationType(int32_t(next(3)));
+            target->SetUnitFrontage(int32_t(next(900)));
+            target->SetUnitDepth(int32_t(next(900)));
+            step->typeCode = stepCodes[next(4)];
+            const CPodFloat plain = observer->GetSightingProbability(target);
+            ASSERT_EQ(observer->GetSightingProbability(target, once), plain) << pass << " " << i;
+            zero += plain == CPodFloat();
+            seen += plain > CPodFloat();
+        }
+    }
+    EXPECT_GT(zero, 60);
+    EXPECT_GT(seen, 60);
+}
+
+// The pass's memo keeps the reach figures of the table it was filled on: a
+// table made afresh after the map's weather factors change, put in between,
+// is read afresh, both when its reach is shorter and when it is longer.
+TEST_F(SightingTest, ThePassFormReadsTheReachOfTheTableItIsAskedOn)
+{
+    CPodFloat clear[5];
+    for (int w = 0; w < 5; ++w)
+        clear[w] = map->GetStoredWeatherVisibilityFactor(w);
+    uint32_t seed = 7;
+    const auto next = [&seed](uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    ScenBaseForce::SightWeather weather;
+    bool hazy = false;
+    int zero = 0;
+    int seen = 0;
+    int switches = 0;
+    for (int i = 0; i < 300; ++i) {
+        if (i == 0 || next(4) == 0) {
+            hazy = !hazy;
+            for (int w = 0; w < 5; ++w)
+                map->SetWeatherVisibilityFactor(w, hazy ? CPodFloat(0.15) : clear[w]);
+            // Made while the last is alive, so never at the address of the table the memo read.
+            scenario->SetTerrainTable(std::make_unique<MapTerrainTable>(map->GetTerrainTable()));
+            ++switches;
+        }
+        target->SetLocation(ZRPoint<int32_t>(int32_t(next(3000)), int32_t(next(3000))));
+        observer->SetLocation(ZRPoint<int32_t>(int32_t(next(3000)), int32_t(next(3000))));
+        const CPodFloat plain = observer->GetSightingProbability(target);
+        ASSERT_EQ(observer->GetSightingProbability(target, weather), plain) << i;
+        zero += plain == CPodFloat();
+        seen += plain > CPodFloat();
+    }
+    EXPECT_GT(switches, 40);
+    EXPECT_GT(zero, 40);
+    EXPECT_GT(seen, 40);
+}
+
 } // namespace
