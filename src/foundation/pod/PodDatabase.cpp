@@ -73,7 +73,10 @@ std::atomic<uint64_t> g_lastObjectStamp{0};
 
 void CPodDatabase::NewObjectStamp()
 {
-    m_objectStamp.store(g_lastObjectStamp.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    const uint64_t stamp = g_lastObjectStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    m_objectStamp.store(stamp, std::memory_order_relaxed);
+    for (std::atomic<uint64_t>& classStamp : m_classStamps)
+        classStamp.store(stamp, std::memory_order_relaxed);
 }
 
 void CPodDatabase::NewObjectStamp(int32_t classNumber)
