@@ -282,6 +282,9 @@ private:
     // Entries whose last handle went, to be erased when empty: (class number, id).
     std::mutex m_releasedLock;
     std::vector<std::pair<int32_t, int32_t>> m_released;
+    // The erasing pass's list: it trades buffers with m_released, so that the
+    // releases of a minute reuse the memory of the last.
+    std::vector<std::pair<int32_t, int32_t>> m_erasing;
     std::atomic<bool> m_anyReleased{false};
     bool m_saving = false;
     // Keys of entries whose objects may have changed since the last save (see
