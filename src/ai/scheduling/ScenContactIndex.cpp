@@ -146,7 +146,6 @@ void ScenContactIndex::Prefetch(int32_t index) const
 
 void ScenContactIndex::OnPlacementChanged(const ScenBaseForce* force)
 {
-    std::lock_guard<std::mutex> lock(m_pendingMutex);
     if (m_overflow)
         return;
     // An index nobody asks for a while rebuilds rather than keeping every notice.
@@ -298,7 +297,7 @@ void ScenContactIndex::Rebuild()
     m_maxReach = 0;
     m_maxRadius = 0;
     {
-        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        NoticeLock lock;
         m_pending.clear();
         m_overflow = false;
     }
@@ -330,7 +329,7 @@ void ScenContactIndex::DrainPending()
     std::vector<const ScenBaseForce*>& pending = m_draining;
     pending.clear();
     {
-        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        NoticeLock lock;
         if (m_overflow) {
             m_pending.clear();
             m_overflow = false;
