@@ -146,7 +146,6 @@ void ScenContactIndex::Prefetch(int32_t index) const
 
 void ScenContactIndex::OnPlacementChanged(const ScenBaseForce* force)
 {
-    std::lock_guard<std::mutex> lock(m_pendingMutex);
     if (m_overflow)
         return;
     // An index nobody asks for a while rebuilds rather than keeping every notice.
@@ -338,7 +337,7 @@ void ScenContactIndex::Rebuild()
     m_byForce.clear();
     m_maxRadius = 0;
     {
-        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        NoticeLock lock;
         m_pending.clear();
         m_overflow = false;
     }
@@ -370,7 +369,7 @@ void ScenContactIndex::DrainPending()
     std::vector<const ScenBaseForce*>& pending = m_draining;
     pending.clear();
     {
-        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        NoticeLock lock;
         if (m_overflow) {
             m_pending.clear();
             m_overflow = false;
@@ -417,9 +416,19 @@ void ScenContactIndex::ForCellsAround(Cells& cells, const ZRPoint<int32_t>& here
     const int64_t c1 = std::min(ContactIndexFloorDiv(x + half, kCellSize), cells.lastColumn);
     const int64_t r0 = std::max(ContactIndexFloorDiv(y - half, kCellSize), cells.firstRow);
     const int64_t r1 = std::min(ContactIndexFloorDiv(y + half, kCellSize), cells.lastRow);
+    if (c0 > c1 || r0 > r1)
+        return;
+    if (!cells.gridMade)
+        cells.MakeGrid();
+    // A column's rows lie side by side in the grid. One place visits, so that
+    // the visit stays inline in the walk.
+    const bool flat = cells.gridUsed;
+    const std::vector<int32_t>* const* grid = cells.grid.data();
+    const int64_t rows = cells.lastRow - cells.firstRow + 1;
     for (int64_t c = c0; c <= c1; ++c) {
-        for (int64_t r = r0; r <= r1; ++r) {
-            if (const std::vector<int32_t>* list = cells.Find(c, r))
+        int64_t slot = (c - cells.firstColumn) * rows + (r0 - cells.firstRow);
+        for (int64_t r = r0; r <= r1; ++r, ++slot) {
+            if (const std::vector<int32_t>* list = flat ? grid[slot] : cells.Find(c, r))
                 for (int32_t index : *list)
                     visit(index);
         }

@@ -5,7 +5,6 @@
 // only the contacts that can concern its unit instead of the whole list. Owned
 // by the side, not stored.
 #include <cstdint>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -202,7 +201,7 @@ private:
     // Which entries a force's notice concerns: as a contact or as its real unit.
     AddressTable<const ScenBaseForce*, std::vector<int32_t>> m_byForce;
 
-    std::mutex m_pendingMutex;
+    // Guarded by the notice lock.
     std::vector<const ScenBaseForce*> m_pending;
     bool m_overflow = false;
     // DrainPending's own lists.

@@ -73,7 +73,10 @@ std::atomic<uint64_t> g_lastObjectStamp{0};
 
 void CPodDatabase::NewObjectStamp()
 {
-    m_objectStamp.store(g_lastObjectStamp.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    const uint64_t stamp = g_lastObjectStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    m_objectStamp.store(stamp, std::memory_order_relaxed);
+    for (std::atomic<uint64_t>& classStamp : m_classStamps)
+        classStamp.store(stamp, std::memory_order_relaxed);
 }
 
 void CPodDatabase::NewObjectStamp(int32_t classNumber)
@@ -1016,7 +1019,10 @@ void CPodDatabase::EraseReleasedEntries()
 {
     if (!m_anyReleased.load() || m_saving || m_iterators > 0)
         return;
-    std::vector<std::pair<int32_t, int32_t>> released;
+    // Taken out of the member while it is read, so that an erase that ends up
+    // here again finds its own empty list.
+    std::vector<std::pair<int32_t, int32_t>> released = std::move(m_erasing);
+    released.clear();
     {
         std::lock_guard<std::mutex> guard(m_releasedLock);
         released.swap(m_released);
@@ -1032,6 +1038,8 @@ void CPodDatabase::EraseReleasedEntries()
         if (m_removedCount.load() > 0)
             --m_removedCount;
     }
+    released.clear();
+    m_erasing = std::move(released);
 }
 
 bool CPodDatabase::IsModified()

@@ -180,15 +180,14 @@ public:
     // stamp. A reference to an entry of the class may keep the object it found while
     // the stamp stays the same: the events that come and go every minute leave the
     // references to units alone.
-    uint64_t GetObjectStamp(int32_t classNumber) const
+    // Forced inline: every kept reference asks it, and out of line the call
+    // costs more than the answer.
+    [[gnu::always_inline]] uint64_t GetObjectStamp(int32_t classNumber) const
     {
-        const uint64_t all = m_objectStamp.load(std::memory_order_relaxed);
-        if (classNumber < CPodClassRegistry::kMin || classNumber > CPodClassRegistry::kMax)
-            return all;
-        const uint64_t mine =
-            m_classStamps[size_t(classNumber - CPodClassRegistry::kMin)].load(std::memory_order_relaxed);
-        // Every new stamp is above every older one, so the larger one moves with either.
-        return mine > all ? mine : all;
+        const size_t slot = size_t(int64_t(classNumber) - CPodClassRegistry::kMin);
+        if (slot >= m_classStamps.size())
+            return m_objectStamp.load(std::memory_order_relaxed);
+        return m_classStamps[slot].load(std::memory_order_relaxed);
     }
 
 private:
@@ -283,6 +282,9 @@ private:
     // Entries whose last handle went, to be erased when empty: (class number, id).
     std::mutex m_releasedLock;
     std::vector<std::pair<int32_t, int32_t>> m_released;
+    // The erasing pass's list: it trades buffers with m_released, so that the
+    // releases of a minute reuse the memory of the last.
+    std::vector<std::pair<int32_t, int32_t>> m_erasing;
     std::atomic<bool> m_anyReleased{false};
     bool m_saving = false;
     // Keys of entries whose objects may have changed since the last save (see
@@ -302,6 +304,8 @@ private:
     static constexpr int32_t kNoClass = INT32_MIN;
     int32_t m_lastFoundClass = kNoClass;
     CPodEntryMap::iterator m_lastFound;
+    // A whole-database stamp is written to every class's too, so that a class's
+    // slot alone answers: every new stamp is above every older one.
     std::atomic<uint64_t> m_objectStamp{0};
     std::array<std::atomic<uint64_t>, CPodClassRegistry::kMax - CPodClassRegistry::kMin + 1> m_classStamps{};
 };

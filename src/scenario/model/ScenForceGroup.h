@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/base/PodFloat.h"
+#include "foundation/base/RecyclingAllocator.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodPointers.h"
 #include "foundation/pod/PodPersistent.h"
@@ -29,7 +30,9 @@ struct ScenForceNodeCompare {
     bool operator()(int32_t id, const ScenForceNode* b) const;
 };
 
-using ScenForceNodeSet = std::set<ScenForceNode*, ScenForceNodeCompare>;
+// Groups are copied and rebuilt many times a minute: their nodes' blocks are
+// recycled rather than taken from the heap each time.
+using ScenForceNodeSet = std::set<ScenForceNode*, ScenForceNodeCompare, RecyclingAllocator<ScenForceNode*>>;
 
 class ScenForceNode {
 public:
@@ -37,6 +40,18 @@ public:
     ScenForceNode(const ScenForceNode&) = delete;
     ScenForceNode& operator=(const ScenForceNode&) = delete;
     virtual ~ScenForceNode();
+    // A plain node's block is recycled; a group's, larger, comes from the heap.
+    static void* operator new(size_t size)
+    {
+        return size == sizeof(ScenForceNode) ? BlockRecycler<sizeof(ScenForceNode)>::Take() : ::operator new(size);
+    }
+    static void operator delete(void* block, size_t size)
+    {
+        if (size == sizeof(ScenForceNode))
+            BlockRecycler<sizeof(ScenForceNode)>::Give(block);
+        else
+            ::operator delete(block);
+    }
 
     virtual void SetForce(ScenRealForce* force);
     // The unit must not be a child yet.

@@ -31,7 +31,6 @@ ScenUnitGrid::~ScenUnitGrid() { ScenBaseForce::RemovePlacementObserver(this); }
 
 void ScenUnitGrid::OnPlacementChanged(const ScenBaseForce* force)
 {
-    std::lock_guard<std::mutex> lock(m_pendingMutex);
     if (m_overflow)
         return;
     // A grid nobody asks for a while files everything again rather than
@@ -47,7 +46,7 @@ void ScenUnitGrid::OnPlacementChanged(const ScenBaseForce* force)
 void ScenUnitGrid::Assign(uint64_t key, uint64_t stamp, std::vector<ScenRealForce*> units)
 {
     {
-        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        NoticeLock lock;
         m_pending.clear();
         m_overflow = false;
     }
@@ -120,7 +119,7 @@ void ScenUnitGrid::DrainPending()
     std::vector<const ScenBaseForce*> pending;
     bool overflow = false;
     {
-        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        NoticeLock lock;
         overflow = m_overflow;
         m_overflow = false;
         pending.swap(m_pending);

@@ -7,7 +7,6 @@
 // moves); where they stand is kept current by the forces' placement notices.
 // Never stored.
 #include <cstdint>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -76,7 +75,7 @@ private:
     int32_t m_maxExtent = 0;
     uint32_t m_stamp = 0;
 
-    std::mutex m_pendingMutex;
+    // Guarded by the notice lock.
     std::vector<const ScenBaseForce*> m_pending;
     bool m_overflow = false;
 };

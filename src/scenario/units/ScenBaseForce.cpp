@@ -306,6 +306,10 @@ std::vector<ForcePlacementObserver*>& PlacementObservers()
 
 } // namespace
 
+ForcePlacementObserver::NoticeLock::NoticeLock() { g_placementMutex.lock(); }
+
+ForcePlacementObserver::NoticeLock::~NoticeLock() { g_placementMutex.unlock(); }
+
 void ScenBaseForce::AddPlacementObserver(ForcePlacementObserver* observer)
 {
     std::lock_guard<std::mutex> lock(g_placementMutex);

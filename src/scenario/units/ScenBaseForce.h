@@ -74,10 +74,22 @@ class ScenBaseForce;
 // on the thread that makes the change; the force must not be read there.
 class ForcePlacementObserver {
 public:
+    // Called holding the notice lock.
     virtual void OnPlacementChanged(const ScenBaseForce* force) = 0;
 
 protected:
     ~ForcePlacementObserver() = default;
+
+    // The lock every notice is given under, for an observer's own reads and
+    // writes of what it keeps of its notices: a change takes one lock however
+    // many observers it has.
+    class NoticeLock {
+    public:
+        NoticeLock();
+        ~NoticeLock();
+        NoticeLock(const NoticeLock&) = delete;
+        NoticeLock& operator=(const NoticeLock&) = delete;
+    };
 };
 
 class ScenBaseForce : public CPodPersistent, public ZRSubject {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -784,3 +785,51 @@ TEST_F(ForceGroupTest, AnAddingScopeBuildsTheSameTreeAsSingleAdds)
     }
 }
 
+
+// A rebuilt index holds, in id order, the first node of each unit that a walk
+// of the tree meets, whatever the tree: also one that places a unit twice, and
+// the index a copy rebuilds over its own nodes.
+TEST_F(ForceGroupTest, ARebuiltIndexHoldsTheFirstNodeMetOfEachUnit)
+{
+    std::mt19937 rng(71);
+    std::vector<ScenRealForce*> units(byName.size());
+    std::transform(byName.begin(), byName.end(), units.begin(), [](const auto& named) { return named.second; });
+    const auto expectIndex = [](ScenForceGroup& group) {
+        std::vector<ScenForceNode*> expected;
+        std::set<int32_t> seen;
+        const std::function<void(ScenForceNode*)> walk = [&](ScenForceNode* node) {
+            if (node->HasForce() && seen.insert(node->GetForceID()).second)
+                expected.push_back(node);
+            for (ScenForceNode* child : node->GetChildren())
+                walk(child);
+        };
+        walk(&group);
+        std::sort(expected.begin(), expected.end(),
+                  [](const ScenForceNode* a, const ScenForceNode* b) { return a->GetForceID() < b->GetForceID(); });
+        const ScenForceNodeSet& index = group.GetNodeIndex();
+        EXPECT_EQ(std::vector<ScenForceNode*>(index.begin(), index.end()), expected);
+    };
+    int twice = 0;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        ScenForceGroup group;
+        group.SetRootForce(units[rng() % units.size()]);
+        std::vector<ScenForceNode*> nodes{&group};
+        std::set<int32_t> placed{group.GetForceID()};
+        const int adds = 1 + int(rng() % 12);
+        for (int i = 0; i < adds; ++i) {
+            ScenForceNode* parent = nodes[rng() % nodes.size()];
+            ScenRealForce* unit = units[rng() % units.size()];
+            if (parent->FindChild(unit->GetObjectID()))
+                continue;
+            twice += placed.insert(unit->GetObjectID()).second ? 0 : 1;
+            nodes.push_back(parent->AddChild(unit));
+        }
+        group.RebuildIndex();
+        expectIndex(group);
+        ScenForceGroup copy;
+        group.CopyTo(copy);
+        expectIndex(copy);
+    }
+    EXPECT_GT(twice, 50);
+}
