@@ -184,10 +184,8 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
                 i == 0 ? figures.firstIndexAntiPersonnel : figures.antiPersonnel;
             const int32_t(&antiArmour)[ForceGroupValues::kBandCount] =
                 i == 0 ? figures.firstIndexAntiArmour : figures.antiArmour;
-            AddEachSaturated(v.antiPersonnel[i], antiPersonnel);
-            AddEachSaturated(v.antiArmour[i], antiArmour);
-            AddEachSaturated(footOrMotorisedAP[i], antiPersonnel);
-            AddEachSaturated(footOrMotorisedAA[i], antiArmour);
+            AddEachSaturated(v.antiPersonnel[i], footOrMotorisedAP[i], antiPersonnel);
+            AddEachSaturated(v.antiArmour[i], footOrMotorisedAA[i], antiArmour);
         }
         Add(v.locationValue, EstimateFireExposureAt(force->GetLocation(), *force));
     }

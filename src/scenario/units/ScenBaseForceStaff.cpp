@@ -127,6 +127,26 @@ bool ArrivedWithinTheHour(const ScenBaseForce& unit)
            scenario->GetCurrentTime() < arrival + ZRDuration(kArrivalGraceMinutes);
 }
 
+// The capacity of the unit's own staff; quality and topHQ, where given, are
+// the unit's GetStaffQuality(false) and IsTopHQ, already looked up.
+CPodFloat OwnStaffCapacity(const ScenBaseForce& unit, const CPodFloat* quality, const bool* topHQ)
+{
+    const EstabForce* estab = unit.GetEstabForce();
+    if (!estab)
+        return CPodFloat(1);
+    const CPodFloat s = quality ? *quality : unit.GetStaffQuality(false);
+    const CPodFloat q = CPodFloat::Interpolate(s, CPodFloat(0.66), CPodFloat(1.33), 0);
+    const CPodFloat c = CPodFloat::Interpolate(CommanderEfficiency(unit), CPodFloat(0.66), CPodFloat(1.33), 0);
+    const CPodFloat k = CPodFloat::Interpolate(unit.GetAverageCondition(), CPodFloat(0.75), CPodFloat(1.25), 0);
+    CPodFloat f = q * c * k;
+    Clamp(CPodFloat(0.5), f, CPodFloat(1.5));
+    CPodFloat capacity(CPodFloatToInt(Max(CPodFloat(1.0), CPodFloat(estab->GetStaffCapacity()) * f)));
+    if (!ScenarioDocument::CurrentIsEditor() && ScenarioDocument::CurrentIsGame() &&
+        (topHQ ? *topHQ : IsTopHQ(unit)))
+        capacity = capacity * 2;
+    return capacity;
+}
+
 } // namespace
 
 CPodFloat ScenBaseForce::GetStaffCapacity(const ScenBaseForce* asker) const
@@ -134,18 +154,7 @@ CPodFloat ScenBaseForce::GetStaffCapacity(const ScenBaseForce* asker) const
     if (!asker)
         if (ScenRealForce* assigner = StaffingAssigner(*this); assigner && assigner != this)
             return assigner->GetStaffCapacity(this);
-    const EstabForce* estab = GetEstabForce();
-    if (!estab)
-        return CPodFloat(1);
-    const CPodFloat q = CPodFloat::Interpolate(GetStaffQuality(false), CPodFloat(0.66), CPodFloat(1.33), 0);
-    const CPodFloat c = CPodFloat::Interpolate(CommanderEfficiency(*this), CPodFloat(0.66), CPodFloat(1.33), 0);
-    const CPodFloat k = CPodFloat::Interpolate(GetAverageCondition(), CPodFloat(0.75), CPodFloat(1.25), 0);
-    CPodFloat f = q * c * k;
-    Clamp(CPodFloat(0.5), f, CPodFloat(1.5));
-    CPodFloat capacity(CPodFloatToInt(Max(CPodFloat(1.0), CPodFloat(estab->GetStaffCapacity()) * f)));
-    if (!ScenarioDocument::CurrentIsEditor() && ScenarioDocument::CurrentIsGame() && IsTopHQ(*this))
-        capacity = capacity * 2;
-    return capacity;
+    return OwnStaffCapacity(*this, nullptr, nullptr);
 }
 
 namespace {
@@ -196,10 +205,17 @@ CPodFloat ScenBaseForce::GetStaffLoadWeight(const ScenBaseForce* hq, const ScenB
     return StaffLoadWeightOf(StaffingHQ(*hq), *unit);
 }
 
-CPodFloat ScenBaseForce::GetStaffLoad() const
+namespace {
+
+// The load of GetStaffLoad; memo is the unit's StaffLoadMemo, given by a
+// member that may reach it. topHQ is left as IsTopHQ where the load is above
+// nothing (else it may be left false).
+template <class Memo>
+CPodFloat StaffLoadOf(const ScenBaseForce& unit, Memo* memo, bool& topHQ)
 {
-    const ScenRealForce* real = AsReal();
-    if (!real || !GetEstabForce() || !IsOnMap())
+    topHQ = false;
+    const ScenRealForce* real = unit.AsReal();
+    if (!real || !unit.GetEstabForce() || !unit.IsOnMap())
         return CPodFloat();
     const ScenForceGroup* group = real->GetOpPlanForceGroup();
     CPodFloat load;
@@ -207,36 +223,36 @@ CPodFloat ScenBaseForce::GetStaffLoad() const
         // Many units under one headquarters each ask it in turn: the sum over its
         // children is kept while its inputs stay (taken before the walk, which
         // may load units).
-        const CPodDatabase* database = GetDatabase();
-        ScenRealForce::StaffLoadMemo key;
+        const CPodDatabase* database = unit.GetDatabase();
+        Memo key;
         if (database) {
             key.groupSerial = group->GetSerial();
-            key.chainRevision = GetChainRevision();
+            key.chainRevision = ScenBaseForce::GetChainRevision();
             key.unitStamp = database->GetObjectStamp(ScenRealForce::StaticClassNumber());
             key.childrenRevision = group->GetChildrenRevision();
-            key.estabChanges = GetRealEstabChangeCount();
+            key.estabChanges = ScenBaseForce::GetRealEstabChangeCount();
         }
-        ScenRealForce::StaffLoadMemo& memo = real->m_staffLoadMemo;
-        if (database && memo.groupSerial == key.groupSerial && memo.chainRevision == key.chainRevision &&
-            memo.unitStamp == key.unitStamp && memo.childrenRevision == key.childrenRevision &&
-            memo.estabChanges == key.estabChanges) {
-            load = memo.childrenLoad;
+        if (database && memo->groupSerial == key.groupSerial && memo->chainRevision == key.chainRevision &&
+            memo->unitStamp == key.unitStamp && memo->childrenRevision == key.childrenRevision &&
+            memo->estabChanges == key.estabChanges) {
+            load = memo->childrenLoad;
         } else {
             // A headquarters staffing many units reads its own figures once.
-            const StaffingHQ staffing(*this);
+            const StaffingHQ staffing(unit);
             for (const ScenForceNode* child : group->GetChildren())
-                if (const ScenRealForce* unit = child->GetObject())
-                    load += StaffLoadWeightOf(staffing, *unit);
+                if (const ScenRealForce* subordinate = child->GetObject())
+                    load += StaffLoadWeightOf(staffing, *subordinate);
             if (database) {
                 key.childrenLoad = load;
-                memo = key;
+                *memo = key;
             }
         }
     }
     // A player's top headquarters also staffs every order the player gives.
-    const ScenHumanPlayer* player = IsTopHQ(*this) ? GetHumanPlayer() : nullptr;
+    topHQ = IsTopHQ(unit);
+    const ScenHumanPlayer* player = topHQ ? unit.GetHumanPlayer() : nullptr;
     if (const ScenPlayerPlan* plan = player ? player->GetPlayerPlan() : nullptr) {
-        const StaffingHQ staffing(*this);
+        const StaffingHQ staffing(unit);
         for (const CPodIDPtr<ScenTask>& entry : plan->GetTasks()) {
             const ScenTask* task = entry.Get();
             const ScenRealForce* force = task ? task->GetForce() : nullptr;
@@ -247,15 +263,31 @@ CPodFloat ScenBaseForce::GetStaffLoad() const
     return load;
 }
 
+} // namespace
+
+CPodFloat ScenBaseForce::GetStaffLoad() const
+{
+    const ScenRealForce* real = AsReal();
+    bool topHQ = false;
+    return StaffLoadOf(*this, real ? &real->m_staffLoadMemo : nullptr, topHQ);
+}
+
 CPodFloat ScenBaseForce::GetStaffEfficiency() const
 {
-    const CPodFloat s = GetStaffQuality(false);
-    const CPodFloat load = GetStaffLoad();
+    // The assigner and the top headquarters' test are looked up once for the
+    // quality, the load and the capacity together.
+    ScenRealForce* assigner = StaffingAssigner(*this);
+    const bool staffedByAssigner = assigner && assigner != this;
+    const CPodFloat s = staffedByAssigner ? assigner->GetStaffQuality(true) : GetStaffQuality(true);
+    bool topHQ = false;
+    const ScenRealForce* real = AsReal();
+    const CPodFloat load = StaffLoadOf(*this, real ? &real->m_staffLoadMemo : nullptr, topHQ);
     // No capacity is below one: most units, which staff nobody, need none
     // worked out.
     if (load <= CPodFloat(1))
         return s;
-    const CPodFloat capacity = GetStaffCapacity(nullptr);
+    const CPodFloat capacity =
+        staffedByAssigner ? assigner->GetStaffCapacity(this) : OwnStaffCapacity(*this, &s, &topHQ);
     if (load <= capacity)
         return s;
     const int e = BaseForceStaffEchelonOf(*this);

@@ -65,4 +65,32 @@ TEST(SaturatingTest, EachSumStopsWhereTheWideSumStops)
     }
 }
 
+// The form that adds one set of terms to two sums stops each as the one-sum
+// form does, the second sum starting elsewhere than the first.
+TEST(SaturatingTest, TwoSumsOfTheSameTermsEachStopWhereTheWideSumStops)
+{
+    std::mt19937 random(91);
+    const int32_t ends[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX};
+    int32_t first[8] = {};
+    int32_t second[8];
+    int64_t wideFirst[8] = {};
+    int64_t wideSecond[8];
+    for (int k = 0; k < 8; ++k)
+        wideSecond[k] = second[k] = ends[k % 7];
+    for (int step = 0; step < 2000; ++step) {
+        int32_t terms[8];
+        for (int k = 0; k < 8; ++k) {
+            // Terms at the ends as well as anywhere.
+            terms[k] = step % 5 == 0 ? ends[random() % 7] : int32_t(random());
+            wideFirst[k] = SaturateToInt32(wideFirst[k] + terms[k]);
+            wideSecond[k] = SaturateToInt32(wideSecond[k] + terms[k]);
+        }
+        AddEachSaturated(first, second, terms);
+        for (int k = 0; k < 8; ++k) {
+            ASSERT_EQ(first[k], wideFirst[k]) << "step " << step << " lane " << k;
+            ASSERT_EQ(second[k], wideSecond[k]) << "step " << step << " lane " << k;
+        }
+    }
+}
+
 } // namespace

@@ -4,7 +4,9 @@
 #include <random>
 
 #include "UnitsFixture.h"
+#include "ai/plans/PlanEchelonTables.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
 #include "scenario/model/ScenForceGroup.h"
@@ -228,6 +230,66 @@ TEST_F(StaffTest, APlayersTopHQAlsoStaffsThePlayersOrders)
     // Only the side's top headquarters.
     Assign(first, {deep});
     EXPECT_EQ(first->GetStaffLoad(), CPodFloat(1));
+}
+
+// A unit whose current mission's boss task is staffed by its assigner takes
+// the assigner's quality and capacity, the doubling of the side's top
+// headquarters with it; one staffed by itself, or whose boss task lacks the
+// flag, takes its own.
+TEST_F(StaffTest, AUnitStaffedByItsAssignerTakesTheAssignersQualityAndCapacity)
+{
+    EstabForce* company = HQType(6, 2, ScenBaseForce::kCategoryLine);
+    ScenRealForce* top = Top(HQType(4, 4));
+    ScenRealForce* hq = Under(top, HQType(5, 2));
+    ScenForceGroup* onMap = AddNew<ScenForceGroup>();
+    onMap->SetRootForce(top);
+    allies->SetOnMapForceGroup(onMap);
+    for (int n = 0; n < 9; ++n) {
+        ScenRealForce* unit = Under(hq, company);
+        Assign(hq, {unit});
+        Assign(top, {unit});
+    }
+    hq->SetStaffQuality(CPodFloat(0.9));
+    top->SetStaffQuality(CPodFloat(0.8));
+    ASSERT_EQ(hq->GetStaffLoad(), CPodFloat(9));
+    ASSERT_EQ(top->GetStaffLoad(), CPodFloat(9)); // each below the top's own subordinate: 2, two echelons down: / 2
+    ASSERT_EQ(hq->GetStaffCapacity(nullptr), CPodFloat(3));
+    ASSERT_EQ(top->GetStaffCapacity(nullptr), CPodFloat(12)); // 4 x 1.5, doubled
+    // Its own staff: 9 reaches the overload limit of 3 x 3.0.
+    const CPodFloat own = CPodFloat(0.9) * GetMinimumStaffEfficiency(5);
+
+    ScenTask* task = ScenTask::Create(db);
+    ScenTask* boss = ScenTask::Create(db);
+    ScenMissionPlan* plan = AddNew<ScenMissionPlan>();
+    plan->SetBossTask(boss);
+    task->SetMissionPlan(plan);
+    hq->SetCurrentTask(task);
+    struct Case {
+        ScenRealForce* assigner;
+        bool staffed;
+        CPodFloat efficiency;
+    };
+    const Case cases[] = {
+        {top, true, CPodFloat(0.8)}, // the top's 12 carries the 9
+        {hq, true, own},
+        {top, false, own},
+        {nullptr, true, own},
+    };
+    for (const Case& c : cases) {
+        boss->SetAssigner(c.assigner);
+        boss->SetFinalFlag(c.staffed);
+        EXPECT_EQ(hq->GetStaffEfficiency(), c.efficiency) << c.staffed;
+        EXPECT_EQ(hq->GetStaffLoad(), CPodFloat(9));
+    }
+
+    // The top headquarters' own doubled staff carries its load; outside a game
+    // it has half the staff and is overloaded.
+    EXPECT_EQ(top->GetStaffEfficiency(), CPodFloat(0.8));
+    document.editor = true;
+    EXPECT_LT(top->GetStaffEfficiency(), CPodFloat(0.8));
+    boss->SetAssigner(top);
+    boss->SetFinalFlag(true);
+    EXPECT_LT(hq->GetStaffEfficiency(), CPodFloat(0.8));
 }
 
 TEST_F(StaffTest, UnitDelayOfACompanyHQ)
