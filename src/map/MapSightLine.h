@@ -17,6 +17,7 @@
 #include <climits>
 #include <concepts>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/base/PodFloat.h"
@@ -208,8 +209,12 @@ CPodFloat WalkSightWords(const T& terrain, CPodFloat v, int start, int end, int 
                          int dh, const StepDivider byCell)
 {
     const uint32_t* const words = terrain.GetSightWords();
-    const int columns = terrain.GetColumns();
+    const size_t columns = size_t(terrain.GetColumns());
     CPodFloat stepLoss = rangeLoss;
+    // 0 while the line has not passed below the ground; once it has,
+    // every later step pays the masking penalty too, and the limit stands
+    // below every step.
+    int64_t maskLimit = 0;
     int urban = 0;
     int j = start;
     // The steps before the target's zone, then those in it.
@@ -220,30 +225,79 @@ CPodFloat WalkSightWords(const T& terrain, CPodFloat v, int start, int end, int 
             // on, the codes, the table's code layers and those layers'
             // figures, changes over a line). The steps of the run call out
             // for nothing, so that they keep their figures in registers.
-            const int first = int(byCell.Divide(uint64_t(accX))) + int(byCell.Divide(uint64_t(accY))) * columns;
+            const size_t first = size_t(byCell.Divide(uint64_t(accX))) + size_t(byCell.Divide(uint64_t(accY))) * columns;
             uint32_t word = words[first];
-            if (word == 0) word = terrain.ReadSightWord(first);
-            const uint32_t codes = word >> 11;
-            const SightStepRun run = GetStepRun(terrain, terrain.GetCodeLayers(codes), n, column, zone != 0);
+            if (word == 0) word = terrain.ReadSightWord(int(first));
+            // A later step's word less base is its height while it has the
+            // run's codes, and above 0x7FF otherwise (a word not yet packed,
+            // 0, has no codes).
+            const uint32_t base = word & ~uint32_t(0x7FF);
+            const SightStepRun run = GetStepRun(terrain, terrain.GetCodeLayers(word >> 11), n, column, zone != 0);
             const int64_t lower = run.lower, higher = run.higher, urbanLimit = run.urbanLimit;
-            const CPodFloat belowNone = run.belowNone, belowHigher = run.belowHigher, belowBoth = run.belowBoth;
-            for (;;) {
-                const int64_t above = accH - int64_t(word & 0x7FF) * n;
-                accX += dx;
-                accY += dy;
-                accH += dh;
-                if (above < urbanLimit && ++urban > kMaxUrbanCells) return CPodFloat();
-                // Once the line has passed below the ground every later step
-                // pays.
-                if (above < 0) stepLoss = kMaskingPenalty + rangeLoss;
-                const CPodFloat hit = above < lower ? belowBoth : above < higher ? belowHigher : belowNone;
-                v -= stepLoss + hit;
-                if (v <= kCutOff) return CPodFloat();
-                if (++j > to) break;
-                // A word not yet packed has no codes.
-                word = words[int(byCell.Divide(uint64_t(accX))) + int(byCell.Divide(uint64_t(accY))) * columns];
-                if (word >> 11 != codes) break;
-            }
+            // Each step's whole loss, the step's and its hit's, as one sum:
+            // the figures wrap, so taking it away equals taking the two away
+            // one after the other.
+            const CPodFloat lossNone = stepLoss + run.belowNone, lossHigher = stepLoss + run.belowHigher,
+                            lossBoth = stepLoss + run.belowBoth;
+            const uint32_t height = word - base;
+            // Steps after this one that the zone still holds.
+            const int left = to - j;
+            // The run's steps; a run of an urban area's cells also counts
+            // those under its layer. Its figures are copied in and out, so
+            // that the steps keep them in registers.
+            const auto walk = [&](auto urbanRun) {
+                CPodFloat seen = v;
+                int64_t x = accX, y = accY, h = accH, mask = maskLimit;
+                uint32_t g = height;
+                int u = urban, steps = left;
+                CPodFloat none = lossNone, high = lossHigher, both = lossBoth;
+                bool more = true;
+                for (;;) {
+                    const int64_t above = h - int64_t(g) * n;
+                    x += dx;
+                    y += dy;
+                    h += dh;
+                    if constexpr (decltype(urbanRun)::value) {
+                        if (above < urbanLimit && ++u > kMaxUrbanCells) {
+                            more = false;
+                            break;
+                        }
+                    }
+                    if (above < mask) {
+                        stepLoss = kMaskingPenalty + rangeLoss;
+                        mask = INT64_MIN;
+                        none += kMaskingPenalty;
+                        high += kMaskingPenalty;
+                        both += kMaskingPenalty;
+                    }
+                    CPodFloat loss = above < higher ? high : none;
+                    loss = above < lower ? both : loss;
+                    seen -= loss;
+                    if (seen <= kCutOff) {
+                        more = false;
+                        break;
+                    }
+                    if (steps == 0) {
+                        j = to + 1;
+                        break;
+                    }
+                    --steps;
+                    g = words[size_t(byCell.Divide(uint64_t(x))) + size_t(byCell.Divide(uint64_t(y))) * columns] - base;
+                    if (g > 0x7FF) {
+                        j = to - steps;
+                        break;
+                    }
+                }
+                v = seen;
+                accX = x;
+                accY = y;
+                accH = h;
+                maskLimit = mask;
+                urban = u;
+                return more;
+            };
+            const bool more = urbanLimit != INT64_MIN ? walk(std::true_type()) : walk(std::false_type());
+            if (!more) return CPodFloat();
         }
     }
     return v;
