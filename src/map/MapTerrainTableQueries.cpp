@@ -140,6 +140,13 @@ namespace {
 
 // Past this many rings the kept answers start afresh.
 constexpr size_t kOpenRingShareLimit = size_t(1) << 20;
+// And past this many places the urban and cover answers: the places of moving
+// units are seldom asked for again.
+constexpr size_t kMostlyAnswerLimit = size_t(1) << 16;
+
+// The tests IsMostlyKept answers, by number.
+constexpr int kMostlyUrbanTest = 0;
+constexpr int kMostlyCoverTest = 1;
 
 // The lattice's room, kept between calls: position choices ask for cover at
 // every candidate cell.
@@ -151,18 +158,38 @@ std::vector<ZRPoint<int32_t>>& LatticeRoom()
 
 }  // namespace
 
+bool MapTerrainTable::IsMostlyKept(const ZRPoint<int32_t>& point, int radius, int test) const
+{
+    MostlyAnswers& memo = *m_mostlyAnswers;
+    const std::lock_guard<std::mutex> lock(memo.mutex);
+    if (memo.terrainStamp != m_terrainStamp || memo.answers.size() >= kMostlyAnswerLimit) {
+        memo.answers.clear();
+        memo.terrainStamp = m_terrainStamp;
+    }
+    const MostlyKey key{point.GetX(), point.GetY(), radius, test};
+    const auto found = memo.answers.find(key);
+    if (found != memo.answers.end())
+        return found->second;
+    const bool answer =
+        TerrainQuery::IsMostlyIn(CellLattice(*this), point, radius,
+                                 test == kMostlyUrbanTest ? TerrainQuery::IsUrbanCell : TerrainQuery::IsCoverCell,
+                                 LatticeRoom());
+    memo.answers.emplace(key, answer);
+    return answer;
+}
+
 bool MapTerrainTable::IsMostlyUrban(const ZRPoint<int32_t>& point, int radius) const
 {
     if (radius == 0)
         return IsOnMapLattice(point) && TerrainQuery::IsUrbanCell(GetCell(point));
-    return TerrainQuery::IsMostlyIn(CellLattice(*this), point, radius, TerrainQuery::IsUrbanCell, LatticeRoom());
+    return IsMostlyKept(point, radius, kMostlyUrbanTest);
 }
 
 bool MapTerrainTable::IsMostlyCover(const ZRPoint<int32_t>& point, int radius) const
 {
     if (radius == 0)
         return IsOnMapLattice(point) && TerrainQuery::IsCoverCell(GetCell(point));
-    return TerrainQuery::IsMostlyIn(CellLattice(*this), point, radius, TerrainQuery::IsCoverCell, LatticeRoom());
+    return IsMostlyKept(point, radius, kMostlyCoverTest);
 }
 
 CPodFloat MapTerrainTable::GetOpenRingShare(const ZRPoint<int32_t>& point, int radius) const
