@@ -372,27 +372,20 @@ private:
     // units standing still ask for their own place every minute. They read
     // the same as the rings (the cells, the lattice's spacing, the table's
     // columns and rows and the map's size), so the terrain stamp keeps them
-    // the same way; a copy starts without them; not stored.
-    struct MostlyKey {
-        int32_t x;
-        int32_t y;
-        int32_t radius;
-        int32_t test;
-        bool operator==(const MostlyKey&) const = default;
-    };
-    struct MostlyKeyHash {
-        size_t operator()(const MostlyKey& k) const noexcept
-        {
-            const uint64_t h = (uint64_t(uint32_t(k.x)) * 0x9E3779B97F4A7C15ull) ^
-                               (uint64_t(uint32_t(k.y)) * 0xC2B2AE3D27D4EB4Full) ^
-                               (uint64_t(uint32_t(k.radius)) << 2) ^ uint64_t(uint32_t(k.test));
-            return size_t(h ^ (h >> 29));
-        }
+    // the same way; a copy starts without them; not stored. One slot a hash
+    // of the question, the last answer there kept: a look-up reads one line.
+    struct MostlySlot {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t radius = 0;
+        // The test's number, its answer at bit 2, bit 3 when the slot holds one.
+        uint32_t kept = 0;
     };
     struct MostlyAnswers {
+        static constexpr size_t kSlots = size_t(1) << 13;
         std::mutex mutex;
         uint64_t terrainStamp = 0;
-        std::unordered_map<MostlyKey, bool, MostlyKeyHash> answers;
+        std::vector<MostlySlot> slots;
     };
     mutable std::unique_ptr<MostlyAnswers> m_mostlyAnswers = std::make_unique<MostlyAnswers>();
     bool IsMostlyKept(const ZRPoint<int32_t>& point, int radius, int test) const;

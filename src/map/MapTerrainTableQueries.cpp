@@ -140,9 +140,6 @@ namespace {
 
 // Past this many rings the kept answers start afresh.
 constexpr size_t kOpenRingShareLimit = size_t(1) << 20;
-// And past this many places the urban and cover answers: the places of moving
-// units are seldom asked for again.
-constexpr size_t kMostlyAnswerLimit = size_t(1) << 16;
 
 // The tests IsMostlyKept answers, by number.
 constexpr int kMostlyUrbanTest = 0;
@@ -162,19 +159,22 @@ bool MapTerrainTable::IsMostlyKept(const ZRPoint<int32_t>& point, int radius, in
 {
     MostlyAnswers& memo = *m_mostlyAnswers;
     const std::lock_guard<std::mutex> lock(memo.mutex);
-    if (memo.terrainStamp != m_terrainStamp || memo.answers.size() >= kMostlyAnswerLimit) {
-        memo.answers.clear();
+    if (memo.terrainStamp != m_terrainStamp || memo.slots.empty()) {
+        memo.slots.assign(MostlyAnswers::kSlots, MostlySlot());
         memo.terrainStamp = m_terrainStamp;
     }
-    const MostlyKey key{point.GetX(), point.GetY(), radius, test};
-    const auto found = memo.answers.find(key);
-    if (found != memo.answers.end())
-        return found->second;
+    const uint64_t h = (uint64_t(uint32_t(point.GetX())) * 0x9E3779B97F4A7C15ull) ^
+                       (uint64_t(uint32_t(point.GetY())) * 0xC2B2AE3D27D4EB4Full) ^
+                       (uint64_t(uint32_t(radius)) * 0x165667B19E3779F9ull) ^ uint64_t(uint32_t(test));
+    MostlySlot& slot = memo.slots[size_t((h ^ (h >> 31)) & (MostlyAnswers::kSlots - 1))];
+    const uint32_t held = uint32_t(test) | 8u;
+    if ((slot.kept & ~4u) == held && slot.x == point.GetX() && slot.y == point.GetY() && slot.radius == radius)
+        return (slot.kept & 4u) != 0;
     const bool answer =
         TerrainQuery::IsMostlyIn(CellLattice(*this), point, radius,
                                  test == kMostlyUrbanTest ? TerrainQuery::IsUrbanCell : TerrainQuery::IsCoverCell,
                                  LatticeRoom());
-    memo.answers.emplace(key, answer);
+    slot = MostlySlot{point.GetX(), point.GetY(), radius, held | (answer ? 4u : 0u)};
     return answer;
 }
 

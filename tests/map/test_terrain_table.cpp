@@ -482,6 +482,22 @@ TEST(MapTerrainTable, KeptMostlyUrbanAndCoverAnswersFollowEveryChangeOfWhatTheyR
             }
         }
     }
+    // Far more questions than answers kept, each place asked at many radii, so
+    // that questions of one place meet where their answers are kept.
+    std::vector<Place> many;
+    for (int i = 0; i < 3000; ++i) {
+        const ZRPoint<int32_t> centre(int(rng() % 2500) - 100, int(rng() % 1900) - 100);
+        for (int k = 0; k < 24; ++k)
+            many.push_back({centre, 40 + 20 * k});
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const Place& place : many) {
+            ASSERT_EQ(t.IsMostlyUrban(place.centre, place.radius),
+                      CountsAsMostly(t, place.centre, place.radius, TerrainQuery::IsUrbanCell));
+            ASSERT_EQ(t.IsMostlyCover(place.centre, place.radius),
+                      CountsAsMostly(t, place.centre, place.radius, TerrainQuery::IsCoverCell));
+        }
+    }
     // Both answers were met, or the run tested nothing of the kind.
     EXPECT_GT(urbanSeen, 0);
     EXPECT_GT(coverSeen, 0);
