@@ -383,4 +383,25 @@ private:
         std::unordered_map<OpenRingKey, CPodFloat, OpenRingKeyHash> shares;
     };
     mutable std::unique_ptr<OpenRingShares> m_openRingShares = std::make_unique<OpenRingShares>();
+    // IsMostlyUrban's and IsMostlyCover's answers by test, centre and radius:
+    // units standing still ask for their own place every minute. They read
+    // the same as the rings (the cells, the lattice's spacing, the table's
+    // columns and rows and the map's size), so the terrain stamp keeps them
+    // the same way; a copy starts without them; not stored. One slot a hash
+    // of the question, the last answer there kept: a look-up reads one line.
+    struct MostlySlot {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t radius = 0;
+        // The test's number, its answer at bit 2, bit 3 when the slot holds one.
+        uint32_t kept = 0;
+    };
+    struct MostlyAnswers {
+        static constexpr size_t kSlots = size_t(1) << 13;
+        std::mutex mutex;
+        uint64_t terrainStamp = 0;
+        std::vector<MostlySlot> slots;
+    };
+    mutable std::unique_ptr<MostlyAnswers> m_mostlyAnswers = std::make_unique<MostlyAnswers>();
+    bool IsMostlyKept(const ZRPoint<int32_t>& point, int radius, int test) const;
 };

@@ -141,6 +141,10 @@ namespace {
 // Past this many rings the kept answers start afresh.
 constexpr size_t kOpenRingShareLimit = size_t(1) << 20;
 
+// The tests IsMostlyKept answers, by number.
+constexpr int kMostlyUrbanTest = 0;
+constexpr int kMostlyCoverTest = 1;
+
 // The lattice's room, kept between calls: position choices ask for cover at
 // every candidate cell.
 std::vector<ZRPoint<int32_t>>& LatticeRoom()
@@ -151,18 +155,41 @@ std::vector<ZRPoint<int32_t>>& LatticeRoom()
 
 }  // namespace
 
+bool MapTerrainTable::IsMostlyKept(const ZRPoint<int32_t>& point, int radius, int test) const
+{
+    MostlyAnswers& memo = *m_mostlyAnswers;
+    const std::lock_guard<std::mutex> lock(memo.mutex);
+    if (memo.terrainStamp != m_terrainStamp || memo.slots.empty()) {
+        memo.slots.assign(MostlyAnswers::kSlots, MostlySlot());
+        memo.terrainStamp = m_terrainStamp;
+    }
+    const uint64_t h = (uint64_t(uint32_t(point.GetX())) * 0x9E3779B97F4A7C15ull) ^
+                       (uint64_t(uint32_t(point.GetY())) * 0xC2B2AE3D27D4EB4Full) ^
+                       (uint64_t(uint32_t(radius)) * 0x165667B19E3779F9ull) ^ uint64_t(uint32_t(test));
+    MostlySlot& slot = memo.slots[size_t((h ^ (h >> 31)) & (MostlyAnswers::kSlots - 1))];
+    const uint32_t held = uint32_t(test) | 8u;
+    if ((slot.kept & ~4u) == held && slot.x == point.GetX() && slot.y == point.GetY() && slot.radius == radius)
+        return (slot.kept & 4u) != 0;
+    const bool answer =
+        TerrainQuery::IsMostlyIn(CellLattice(*this), point, radius,
+                                 test == kMostlyUrbanTest ? TerrainQuery::IsUrbanCell : TerrainQuery::IsCoverCell,
+                                 LatticeRoom());
+    slot = MostlySlot{point.GetX(), point.GetY(), radius, held | (answer ? 4u : 0u)};
+    return answer;
+}
+
 bool MapTerrainTable::IsMostlyUrban(const ZRPoint<int32_t>& point, int radius) const
 {
     if (radius == 0)
         return IsOnMapLattice(point) && TerrainQuery::IsUrbanCell(GetCell(point));
-    return TerrainQuery::IsMostlyIn(CellLattice(*this), point, radius, TerrainQuery::IsUrbanCell, LatticeRoom());
+    return IsMostlyKept(point, radius, kMostlyUrbanTest);
 }
 
 bool MapTerrainTable::IsMostlyCover(const ZRPoint<int32_t>& point, int radius) const
 {
     if (radius == 0)
         return IsOnMapLattice(point) && TerrainQuery::IsCoverCell(GetCell(point));
-    return TerrainQuery::IsMostlyIn(CellLattice(*this), point, radius, TerrainQuery::IsCoverCell, LatticeRoom());
+    return IsMostlyKept(point, radius, kMostlyCoverTest);
 }
 
 CPodFloat MapTerrainTable::GetOpenRingShare(const ZRPoint<int32_t>& point, int radius) const

@@ -396,6 +396,113 @@ TEST(MapTerrainTable, KeptOpenRingSharesFollowEveryChangeOfWhatTheyRead)
     }
 }
 
+// By the definition through the lattice: more than 0.3 of the lattice of the
+// radius about the point passes the test.
+template <class Test>
+bool CountsAsMostly(const MapTerrainTable& t, const ZRPoint<int32_t>& p, int radius, Test&& test)
+{
+    std::vector<ZRPoint<int32_t>> points;
+    t.GetCellsInRadius(p, radius, points);
+    int passing = 0;
+    for (const ZRPoint<int32_t>& q : points)
+        passing += test(t.GetCell(q)) ? 1 : 0;
+    return passing > int((int64_t(points.size()) * 1229) >> 12);
+}
+
+// The kept urban and cover answers against a fresh count after each of a
+// random run of the changes the rings are tested with: cells given town,
+// woods or open ground, a band the map lacks, another spacing rebuilt and the
+// map resized, rebuilt or not. Places and radii repeat, an urban and a cover
+// question are asked of the same place and radius (so that one's answer cannot
+// stand for the other's), and some centres lie off the map.
+TEST(MapTerrainTable, KeptMostlyUrbanAndCoverAnswersFollowEveryChangeOfWhatTheyRead)
+{
+    RouteMap m(23, 17);
+    MapTerrainTable& t = m.Table();
+    std::mt19937 rng(29);
+    const int codes[] = {TerrainCode::kWoods, TerrainCode::kTown, TerrainCode::kMarsh, TerrainCode::kRoad,
+                         TerrainCode::kLightWoods, TerrainCode::kOrchard};
+    // Towns in a block, so that some places are mostly urban and some answers
+    // turn with one cell.
+    for (int column = 4; column < 10; ++column)
+        for (int row = 3; row < 8; ++row)
+            m.Put(column, row, TerrainCode::kTown, 100);
+    for (int i = 0; i < 120; ++i)
+        m.Put(int(rng() % 23), int(rng() % 17), codes[rng() % 6], int(rng() % 101));
+    struct Place {
+        ZRPoint<int32_t> centre;
+        int radius;
+    };
+    std::vector<Place> places;
+    for (int i = 0; i < 32; ++i)
+        places.push_back({ZRPoint<int32_t>(int(rng() % 2500) - 100, int(rng() % 1900) - 100), 1 + int(rng() % 400)});
+    int urbanSeen = 0;
+    int coverSeen = 0;
+    for (int step = 0; step < 800; ++step) {
+        const int columns = t.GetColumns();
+        const int rows = t.GetRows();
+        switch (rng() % 8) {
+        case 0:
+        case 1:
+        case 2:
+            m.Put(int(rng() % uint32_t(columns)), int(rng() % uint32_t(rows)), codes[rng() % 6], int(rng() % 101));
+            break;
+        case 3:
+            // A band the map lacks: the stamp moves, no cell changes.
+            t.SetCellCode(int(rng() % uint32_t(columns * rows)), TerrainCode::kFirstAltitudeBand, 100);
+            break;
+        case 4:
+            if (rng() % 8 == 0) {
+                t.SetCellSize(rng() % 2 ? 100 : 50);
+                t.Build();
+            }
+            break;
+        case 5:
+            if (rng() % 4 == 0) {
+                m.map->SetSize(ZRSize<int32_t>(rng() % 2 ? 2300 : 1900, rng() % 2 ? 1700 : 1300));
+                if (rng() % 2)
+                    t.Build();
+            }
+            break;
+        default: break;
+        }
+        for (int k = 0; k < 4; ++k) {
+            const Place& place = places[rng() % places.size()];
+            const bool urban = CountsAsMostly(t, place.centre, place.radius, TerrainQuery::IsUrbanCell);
+            const bool cover = CountsAsMostly(t, place.centre, place.radius, TerrainQuery::IsCoverCell);
+            urbanSeen += urban;
+            coverSeen += cover;
+            // Either order of asking, so that the first answer kept is either's.
+            if (rng() % 2) {
+                ASSERT_EQ(t.IsMostlyUrban(place.centre, place.radius), urban) << "step " << step;
+                ASSERT_EQ(t.IsMostlyCover(place.centre, place.radius), cover) << "step " << step;
+            } else {
+                ASSERT_EQ(t.IsMostlyCover(place.centre, place.radius), cover) << "step " << step;
+                ASSERT_EQ(t.IsMostlyUrban(place.centre, place.radius), urban) << "step " << step;
+            }
+        }
+    }
+    // Far more questions than answers kept, each place asked at many radii, so
+    // that questions of one place meet where their answers are kept.
+    std::vector<Place> many;
+    for (int i = 0; i < 3000; ++i) {
+        const ZRPoint<int32_t> centre(int(rng() % 2500) - 100, int(rng() % 1900) - 100);
+        for (int k = 0; k < 24; ++k)
+            many.push_back({centre, 40 + 20 * k});
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const Place& place : many) {
+            ASSERT_EQ(t.IsMostlyUrban(place.centre, place.radius),
+                      CountsAsMostly(t, place.centre, place.radius, TerrainQuery::IsUrbanCell));
+            ASSERT_EQ(t.IsMostlyCover(place.centre, place.radius),
+                      CountsAsMostly(t, place.centre, place.radius, TerrainQuery::IsCoverCell));
+        }
+    }
+    // Both answers were met, or the run tested nothing of the kind.
+    EXPECT_GT(urbanSeen, 0);
+    EXPECT_GT(coverSeen, 0);
+}
+
 // The mean terrain factor in a radius, walked by rows, against the point by
 // point mean over GetCellsInRadius on a copy of the table given the same
 // changes: cells given other ground (after some were read, so that their kept
