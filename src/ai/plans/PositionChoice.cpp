@@ -198,8 +198,14 @@ Point ChooseDefensivePosition(const Point& target, ScenForceGroup& group, int ta
     if (objective && !objective->GetLocation().IsNull() && objective->GetFrontage() > 0 && objective->GetDepth() > 0) {
         std::vector<Point> area;
         objective->CollectAreaPoints(area);
-        std::erase_if(candidates,
-                      [&area](const Point& p) { return std::find(area.begin(), area.end(), p) == area.end(); });
+        // Sorted only for the look-ups: the candidates keep their order.
+        const auto before = [](const Point& a, const Point& b) {
+            return a.GetX() != b.GetX() ? a.GetX() < b.GetX() : a.GetY() < b.GetY();
+        };
+        std::sort(area.begin(), area.end(), before);
+        std::erase_if(candidates, [&area, &before](const Point& p) {
+            return !std::binary_search(area.begin(), area.end(), p, before);
+        });
     }
     if (candidates.size() <= 1)
         return Fallback(*table, m, target, true);
