@@ -195,7 +195,8 @@ TEST_F(PositionEdgesTest, CrossingOrOffRoutePositions)
 TEST_F(PositionEdgesTest, AnObjectiveAreaBoundsTheDefensiveCandidates)
 {
     // Open, level ground, the target itself excluded: every candidate ties
-    // and one is drawn. The objective's area, a strip across the target,
+    // and one is drawn. The objective's area about the target,
+    // narrower than the search and deeper than a row,
     // keeps only its cells, each of them still drawn by some seed.
     ScenRealForce* unit = Top(s.estab.alliedInfantry, P(3050, 3550));
     ScenTask* task = PlannedDefend(unit);
@@ -203,8 +204,8 @@ TEST_F(PositionEdgesTest, AnObjectiveAreaBoundsTheDefensiveCandidates)
     const P target(3050, 3050);
     task->SetLocation(target);
     task->SetFacing(CPodFloat());
-    task->SetFrontage(900);
-    task->SetDepth(100);
+    task->SetFrontage(300);
+    task->SetDepth(500);
     std::vector<P> area;
     task->CollectAreaPoints(area);
     ASSERT_GT(area.size(), 3u);
