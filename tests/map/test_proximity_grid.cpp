@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
+#include <random>
+#include <vector>
 
 using P = ZRPoint<int32_t>;
 
@@ -39,6 +43,38 @@ TEST(ProximityGrid, EveryCellMatchesTheConeFormula)
             const int d = OctagonalDistance(int(col) - 20, int(row) - 15);
             const uint32_t want = d < 13 ? uint32_t(1000 * (13 - d) / 13) : 0u;
             ASSERT_EQ(g.GetValue(col, row), want) << col << "," << row;
+        }
+    }
+}
+
+TEST(ProximityGrid, EveryCellIsTheLargestConeOfThePoints)
+{
+    // Centres inside, on and beyond the edges, radii rounding either way, a
+    // peak whose product needs 64 bits, and radii of more than a thousand
+    // cells, whose rows are worked out one at a time.
+    const struct { int cell, radius; uint32_t peak; } cases[] = {
+        {100, 1260, 1000}, {100, 949, 90}, {100, 150, 7}, {50, 2000, 0xFFFFFFFFu}, {1, 1500, 90}, {3, 3100, 12345}};
+    std::mt19937 random(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radius);
+        const int columns = 37, rows = 29;
+        std::vector<P> points;
+        for (int n = 0; n < 7; ++n)
+            points.emplace_back(int(random() % uint32_t(67 * c.cell)) - 15 * c.cell,
+                                int(random() % uint32_t(59 * c.cell)) - 15 * c.cell);
+        points.emplace_back(0, (rows - 1) * c.cell);
+        ProximityGrid g(columns, rows, c.cell);
+        g.Stamp(points, c.radius, c.peak);
+        const int r = (c.radius + c.cell / 2) / c.cell;
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < columns; ++col) {
+                uint32_t want = 0;
+                for (const P& p : points) {
+                    const int d = OctagonalDistance(col - p.GetX() / c.cell, row - p.GetY() / c.cell);
+                    if (d < r) want = std::max(want, uint32_t(uint64_t(c.peak) * uint64_t(r - d) / uint64_t(r)));
+                }
+                ASSERT_EQ(g.GetValue(uint32_t(col), uint32_t(row)), want) << col << "," << row;
+            }
         }
     }
 }

@@ -3,9 +3,9 @@
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/ScenRoute.h"
 #include "ai/intel/ScenSideIntel.h"
+#include "ai/intel/ScopedRouteFields.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/ZRRandom.h"
-#include "map/MapRouteFields.h"
 #include "map/MapTerrainTable.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
@@ -18,38 +18,6 @@
 namespace {
 
 constexpr int kBaseCategory = 4;
-
-// Gives the terrain table a route set until the end of the scope, unless a
-// caller further out has given one already.
-class CandidateRouteFields {
-public:
-    CandidateRouteFields() = default;
-    ~CandidateRouteFields()
-    {
-        if (m_table)
-            m_table->SetRouteFields(nullptr);
-    }
-    CandidateRouteFields(const CandidateRouteFields&) = delete;
-    CandidateRouteFields& operator=(const CandidateRouteFields&) = delete;
-
-    void Give()
-    {
-        if (m_given)
-            return;
-        m_given = true;
-        ScenScenario* scenario = ScenScenario::Get();
-        MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
-        if (!table || table->GetRouteFields())
-            return;
-        m_table = table;
-        m_table->SetRouteFields(&m_fields);
-    }
-
-private:
-    MapRouteFields m_fields;
-    MapTerrainTable* m_table = nullptr;
-    bool m_given = false;
-};
 
 } // namespace
 
@@ -67,6 +35,14 @@ ZRPoint<int32_t> ScenSideIntel::ChooseLocationWithClearRoute(ScenTask* task, con
     request.group = group;
     if (request.searchPoint.IsNull())
         request.searchPoint = here;
+    // Every route searched here, the scoring's from the search point and the
+    // candidates' from here, is the group's own, costed by the movement
+    // tables alone (no threat weight, cover or exclusions), which stand still
+    // until the choice is made: the routes share one sweep of the map per
+    // start.
+    ScenScenario* scenario = ScenScenario::Get();
+    ScopedRouteFields fields(scenario ? scenario->GetTerrainTable() : nullptr);
+    fields.Give();
     m_side->ScoreMoveLocations(request);
     if (candidates.empty())
         return ZRPoint<int32_t>::Null();
@@ -82,19 +58,10 @@ ZRPoint<int32_t> ScenSideIntel::ChooseLocationWithClearRoute(ScenTask* task, con
     const EstabForce* type = force->GetEstabForce();
     const bool base = type && type->GetCombatClass() == kBaseCategory;
 
-    // Every candidate's route leaves from here and is costed by the movement
-    // tables alone (no threat weight, cover or exclusions), which stand still
-    // while the candidates are tried: after the first search, when most
-    // choices are already made, the routes share one sweep of the map.
-    CandidateRouteFields fields;
-    bool searched = false;
     for (MoveLocationCandidate& candidate : candidates) {
         if (candidate.onWaypoints != 0)
             break;
         if (candidate.location != here) {
-            if (searched)
-                fields.Give();
-            searched = true;
             RouteThroughWaypoints search;
             search.group = group;
             search.output = &candidate.route;

@@ -195,11 +195,38 @@ Point ChooseDefensivePosition(const Point& target, ScenForceGroup& group, int ta
     std::vector<Point> candidates;
     table->GetCellsInRadius(target, radius, candidates);
     const ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
-    if (objective && !objective->GetLocation().IsNull() && objective->GetFrontage() > 0 && objective->GetDepth() > 0) {
+    if (objective && !objective->GetLocation().IsNull() && objective->GetFrontage() > 0 && objective->GetDepth() > 0 &&
+        !candidates.empty()) {
         std::vector<Point> area;
         objective->CollectAreaPoints(area);
-        std::erase_if(candidates,
-                      [&area](const Point& p) { return std::find(area.begin(), area.end(), p) == area.end(); });
+        // Few candidates, a large area: each area point is looked up among the
+        // candidates (sorted apart, so that they keep their order), those
+        // outside the candidates' box at once.
+        const auto before = [](const Point& a, const Point& b) {
+            return a.GetX() != b.GetX() ? a.GetX() < b.GetX() : a.GetY() < b.GetY();
+        };
+        std::vector<Point> sorted(candidates);
+        std::sort(sorted.begin(), sorted.end(), before);
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        int32_t lowY = sorted.front().GetY();
+        int32_t highY = lowY;
+        for (const Point& p : sorted) {
+            lowY = std::min(lowY, p.GetY());
+            highY = std::max(highY, p.GetY());
+        }
+        const int32_t lowX = sorted.front().GetX();
+        const int32_t highX = sorted.back().GetX();
+        std::vector<char> inArea(sorted.size(), 0);
+        for (const Point& p : area) {
+            if (p.GetX() < lowX || p.GetX() > highX || p.GetY() < lowY || p.GetY() > highY)
+                continue;
+            const auto at = std::lower_bound(sorted.begin(), sorted.end(), p, before);
+            if (at != sorted.end() && *at == p)
+                inArea[size_t(at - sorted.begin())] = 1;
+        }
+        std::erase_if(candidates, [&](const Point& p) {
+            return !inArea[size_t(std::lower_bound(sorted.begin(), sorted.end(), p, before) - sorted.begin())];
+        });
     }
     if (candidates.size() <= 1)
         return Fallback(*table, m, target, true);

@@ -15,6 +15,7 @@
 #include "foundation/pod/PodDatabase.h"
 #include "map/MapRouteFields.h"
 #include "map/MapTerrainTable.h"
+#include "map/TerrainCodes.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenSiteCandidates.h"
@@ -176,6 +177,68 @@ TEST_F(ClearRouteChoice, RoutesAfterTheFirstAreTheSearchsOwnAndTheRouteSetIsLeft
         EXPECT_EQ(route.GetPoints(), fresh.GetPoints());
     }
     EXPECT_GT(taken, 6);
+}
+
+TEST_F(ClearRouteChoice, ScoringUnderASharedRouteSetKeepsThePlainSearchesCandidates)
+{
+    // Woods and marsh scattered round the force bend and slow the candidates'
+    // routes and cut some off; scoring with a route set given (as the choice
+    // gives one) must keep the candidates, their order and scores that plain
+    // searches give, from the force's place and from a search point elsewhere.
+    std::mt19937 random(11);
+    const auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    MapTerrainTable* table = builder.Root().GetTerrainTable();
+    ASSERT_NE(table, nullptr);
+    for (int ground = 0; ground < 4; ++ground) {
+        SCOPED_TRACE(ground);
+        for (int patch = 0; patch < 14; ++patch) {
+            const int32_t x = 8000 + 100 * pick(40), y = 8000 + 100 * pick(40);
+            map->Rect(patch % 3 == 0 ? TerrainCode::kMarsh : TerrainCode::kWoods, x, y, x + 100 * (1 + pick(9)),
+                      y + 100 * (1 + pick(9)));
+        }
+        map->Build();
+        scentest::AttachMap(builder.Root(), *map);
+        table = builder.Root().GetTerrainTable();
+        for (const P from : {here, P(10050 + 100 * pick(12), 9450 + 100 * pick(12))}) {
+            MoveLocationRequest request = Request(900, ground % 2 == 0);
+            request.noRoute = false;
+            request.group = task->GetForceGroup();
+            request.searchPoint = from;
+            std::vector<MoveLocationCandidate> plain;
+            request.output = &plain;
+            side->ScoreMoveLocations(request);
+            MapRouteFields fields;
+            table->SetRouteFields(&fields);
+            std::vector<MoveLocationCandidate> shared;
+            request.output = &shared;
+            side->ScoreMoveLocations(request);
+            table->SetRouteFields(nullptr);
+            ASSERT_GT(plain.size(), 10u);
+            ASSERT_EQ(shared.size(), plain.size());
+            for (size_t i = 0; i < plain.size(); ++i) {
+                EXPECT_EQ(shared[i].location, plain[i].location) << i;
+                EXPECT_EQ(shared[i].score, plain[i].score) << i;
+            }
+            EXPECT_GT(fields.GetAnsweredCount(), 0);
+
+            // The choice's route for what it takes is the plain search's.
+            ZRRandom::SetSeed(uint32_t(23 + ground));
+            FPRouteOutput route;
+            request.output = nullptr;
+            const P chosen = side->GetIntel()->ChooseLocationWithClearRoute(task, request, false, &route);
+            EXPECT_EQ(table->GetRouteFields(), nullptr);
+            if (chosen.IsNull() || chosen == here)
+                continue;
+            FPRouteOutput fresh;
+            RouteThroughWaypoints search;
+            search.group = task->GetForceGroup();
+            search.output = &fresh;
+            search.start = here;
+            search.waypoints = {chosen};
+            ASSERT_TRUE(ComputeRouteThroughWaypoints(search));
+            EXPECT_EQ(route.GetPoints(), fresh.GetPoints());
+        }
+    }
 }
 
 TEST_F(ClearRouteChoice, NoCandidatesNoPoint)

@@ -3,6 +3,7 @@
 // the unit's route.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -189,4 +190,42 @@ TEST_F(PositionEdgesTest, CrossingOrOffRoutePositions)
     EXPECT_FALSE(IsCrossingOrOffRoutePosition(plan, kTaskSecureCrossing, group, nullptr, open));
     boss->SetReactionStatus(ScenRealForce::kReactionNone);
     EXPECT_TRUE(IsCrossingOrOffRoutePosition(plan, kTaskSecureCrossing, group, nullptr, open));
+}
+
+TEST_F(PositionEdgesTest, AnObjectiveAreaBoundsTheDefensiveCandidates)
+{
+    // Open, level ground, the target itself excluded: every candidate ties
+    // and one is drawn. The objective's area about the target,
+    // narrower than the search and deeper than a row,
+    // keeps only its cells, each of them still drawn by some seed.
+    ScenRealForce* unit = Top(s.estab.alliedInfantry, P(3050, 3550));
+    ScenTask* task = PlannedDefend(unit);
+    ScenMissionPlan* plan = task->GetMissionPlan();
+    const P target(3050, 3050);
+    task->SetLocation(target);
+    task->SetFacing(CPodFloat());
+    task->SetFrontage(300);
+    task->SetDepth(500);
+    std::vector<P> area;
+    task->CollectAreaPoints(area);
+    ASSERT_GT(area.size(), 3u);
+    const auto inArea = [&area](const P& p) { return std::find(area.begin(), area.end(), p) != area.end(); };
+    std::vector<P> picks;
+    for (int seed = 1; seed <= 60; ++seed) {
+        ZRRandom::SetSeed(seed);
+        const P p = ChooseDefensivePosition(target, *task->GetForceGroup(), kTaskDefend, plan, 0, true, P::Null(),
+                                            nullptr, target, 10, nullptr);
+        EXPECT_TRUE(inArea(p)) << p.GetX() << "," << p.GetY();
+        EXPECT_NE(p, target);
+        picks.push_back(p);
+    }
+    const int32_t diagonal = s.w.Table().GetDiagonalStepLength();
+    int near = 0;
+    for (const P& cell : area) {
+        if (cell == target || cell.IsFartherThan(target, diagonal))
+            continue;
+        ++near;
+        EXPECT_NE(std::find(picks.begin(), picks.end(), cell), picks.end()) << cell.GetX() << "," << cell.GetY();
+    }
+    EXPECT_GE(near, 2);
 }
