@@ -138,8 +138,7 @@ public:
     {
         if (size_t(index) < m_sightWords.size() && m_sightWords[size_t(index)] != 0)
             return m_sightWords[size_t(index)];
-        GetCellInfo(index);
-        return m_sightWords[size_t(index)];
+        return MakeSightWord(index);
     }
     // The cell size as a multiply, made again whenever the size is not the
     // one it was made for (its only input).
@@ -334,6 +333,9 @@ private:
     std::array<MapRegionLayer*, TerrainCode::kCount> m_codeLayers{};
     std::array<bool, TerrainCode::kCount> m_codeResolved{};
     MapRegionLayer* ResolveCodeLayer(int code);
+    // Decodes the cell into its sight word alone: the sight lines and the
+    // terrain means read far more cells than the wide infos are wanted for.
+    uint32_t MakeSightWord(int index);
     CPtr<MapMovementTable> m_movementTables[kMovementTableSlots];
     std::unique_ptr<MapPathCostGrid> m_pathCostGrid;
     std::unique_ptr<MapStepCostTable> m_stepCostTable;
