@@ -408,8 +408,7 @@ uint32_t MapTerrainTable::MakeSightWord(int index)
     if (m_sightWords.size() != m_cells.size())
         m_sightWords.assign(m_cells.size(), 0);
     const TerrainCell cell = m_cells[size_t(index)];
-    const uint32_t word = kSightWordSet | (uint32_t(cell.GetHeight()) & 0x7FF) | uint32_t(cell.GetAreaCode()) << 11 |
-                          uint32_t(cell.GetVegetationCode()) << 17 | uint32_t(cell.GetLineCode()) << 23;
+    const uint32_t word = kSightWordSet | (uint32_t(cell.GetHeight()) & 0x7FF) | cell.GetDominantCodes() << 11;
     m_sightWords[size_t(index)] = word;
     return word;
 }
