@@ -386,32 +386,36 @@ int MapTerrainTable::GetAltitude(const ZRPoint<int32_t>& p) const
     return GetHeight(p) + m_map->GetBaseAltitude();
 }
 
-void MapTerrainTable::SizeCellInfos()
+void MapTerrainTable::SizeSightWords()
 {
-    if (m_cellInfos.size() != m_cells.size()) {
-        m_cellInfos.assign(m_cells.size(), TerrainCellInfo());
+    if (m_sightWords.size() != m_cells.size())
         m_sightWords.assign(m_cells.size(), 0);
-    }
 }
 
 const TerrainCellInfo& MapTerrainTable::GetCellInfo(int index)
 {
-    SizeCellInfos();
+    if (m_cellInfos.size() != m_cells.size())
+        m_cellInfos.assign(m_cells.size(), TerrainCellInfo());
     TerrainCellInfo& info = m_cellInfos[size_t(index)];
     if (info.state != 0) {
-        const TerrainCell cell = m_cells[size_t(index)];
-        const int area = cell.GetAreaCode();
-        const int vegetation = cell.GetVegetationCode();
-        const int line = cell.GetLineCode();
-        info.height = cell.GetHeight();
-        info.areaLayer = GetCodeLayer(area);
-        info.vegetationLayer = GetCodeLayer(vegetation);
-        info.lineLayer = GetCodeLayer(line);
+        // The word holds the cell's codes and height whole (11 bits).
+        const uint32_t word = GetSightWord(index);
+        info.height = int(word & 0x7FF);
+        info.areaLayer = GetCodeLayer(int(word >> 11 & 0x3F));
+        info.vegetationLayer = GetCodeLayer(int(word >> 17 & 0x3F));
+        info.lineLayer = GetCodeLayer(int(word >> 23 & 0x3F));
         info.state = 0;
-        m_sightWords[size_t(index)] = kSightWordSet | (uint32_t(info.height) & 0x7FF) | uint32_t(area) << 11 |
-                                      uint32_t(vegetation) << 17 | uint32_t(line) << 23;
     }
     return info;
+}
+
+uint32_t MapTerrainTable::MakeSightWord(int index)
+{
+    SizeSightWords();
+    const TerrainCell cell = m_cells[size_t(index)];
+    const uint32_t word = kSightWordSet | (uint32_t(cell.GetHeight()) & 0x7FF) | cell.GetDominantCodes() << 11;
+    m_sightWords[size_t(index)] = word;
+    return word;
 }
 
 MapRegionLayer* MapTerrainTable::ResolveCodeLayer(int code)

@@ -139,14 +139,13 @@ public:
     {
         if (size_t(index) < m_sightWords.size() && m_sightWords[size_t(index)] != 0)
             return m_sightWords[size_t(index)];
-        GetCellInfo(index);
-        return m_sightWords[size_t(index)];
+        return MakeSightWord(index);
     }
     // The words by cell index, one for every cell; a word still 0 is not yet
     // packed, which GetSightWord does. Packing leaves the words in place.
     const uint32_t* GetSightWords()
     {
-        SizeCellInfos();
+        SizeSightWords();
         return m_sightWords.data();
     }
     // The cell size as a multiply, made again whenever the size is not the
@@ -347,8 +346,11 @@ private:
     std::array<MapRegionLayer*, TerrainCode::kCount> m_codeLayers{};
     std::array<bool, TerrainCode::kCount> m_codeResolved{};
     MapRegionLayer* ResolveCodeLayer(int code);
-    // Sizes the cell infos and words for the cells, unread, when they are not.
-    void SizeCellInfos();
+    // Sizes the words for the cells, unpacked, when they are not.
+    void SizeSightWords();
+    // Decodes the cell into its sight word alone: the sight lines and the
+    // terrain means read far more cells than the wide infos are wanted for.
+    uint32_t MakeSightWord(int index);
     CPtr<MapMovementTable> m_movementTables[kMovementTableSlots];
     std::unique_ptr<MapPathCostGrid> m_pathCostGrid;
     std::unique_ptr<MapStepCostTable> m_stepCostTable;

@@ -253,6 +253,22 @@ int TerrainCell::GetLineCode() const
     return FirstPresentOf(kLineIndex, m_word0, m_word1);
 }
 
+uint32_t TerrainCell::GetDominantCodes() const
+{
+    // FirstPresentOf for the three lists, reading the cell's bytes once.
+    const uint32_t levels = m_word0 | m_word1;
+    const uint32_t crossing = (m_word0 >> 24) & 0xF;
+    const uint32_t b0 = levels & 0xFF;
+    const uint32_t b1 = (levels >> 8) & 0xFF;
+    const uint32_t b2 = (levels >> 16) & 0xFF;
+    auto first = [&](const auto& index) {
+        const uint8_t a = std::min(index.byCrossing[crossing], index.byLevelByte[0][b0]);
+        const uint8_t b = std::min(index.byLevelByte[1][b1], index.byLevelByte[2][b2]);
+        return uint32_t(index.codes[std::min(a, b)]);
+    };
+    return first(kAreaIndex) | first(kVegetationIndex) << 6 | first(kLineIndex) << 12;
+}
+
 void TerrainCell::Serialise(CPodArchive& archive)
 {
     archive.Transfer(m_word0);

@@ -46,6 +46,8 @@ public:
     int GetAreaCode() const;
     int GetVegetationCode() const;
     int GetLineCode() const;
+    // The three in one word, 6 bits each from bit 0: area, vegetation, line.
+    uint32_t GetDominantCodes() const;
 
     // The code's 24-bit mask, 0 for codes that have none.
     static uint32_t GetMask(int code);

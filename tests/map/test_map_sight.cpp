@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <random>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -447,6 +448,72 @@ TEST(MapQueries, TheViewReadsTheTablesCellAtEveryPoint)
         }
     }
     EXPECT_GT(on, 30);
+}
+
+// The sight words and the wide cell infos are decoded apart, on first use of
+// either: in any order of first reads (word, info or view first), both hold
+// what the cell's own codes and height say, on a map with heights, areas,
+// vegetation and lines over one another.
+TEST(MapQueries, SightWordsAndCellInfosDecodeTheCellInAnyOrder)
+{
+    SightMap m(3000, 2000, 20);
+    m.Rect(26, 1000, 0, 2600, 2000);
+    m.Rect(27, 1500, 500, 2200, 1500);
+    m.Rect(TC::kTown, 200, 200, 1200, 900);
+    m.Rect(TC::kWoods, 900, 600, 2000, 1700);
+    m.Rect(TC::kMarsh, 2400, 100, 2900, 600);
+    m.Line(TC::kRoad, {P(0, 850), P(2999, 1250)});
+    m.Line(TC::kStream, {P(1400, 0), P(1600, 1999)});
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        m.Build();
+        MapTerrainTable& t = m.Table();
+        const MapTerrainView view(t);
+        const int c = t.GetCellSize();
+        std::vector<int> cells(size_t(t.GetColumns()) * size_t(t.GetRows()));
+        for (size_t i = 0; i < cells.size(); ++i)
+            cells[i] = int(i);
+        std::mt19937 rng(seed);
+        std::shuffle(cells.begin(), cells.end(), rng);
+        std::set<int> heights, areas, vegetations, lines;
+        for (const int index : cells) {
+            const int column = index % t.GetColumns();
+            const int row = index / t.GetColumns();
+            const P p(column * c + c / 2, row * c + c / 2);
+            const TerrainCell cell = t.GetCell(index);
+            MapRegionLayer* const area = t.GetCodeLayer(cell.GetAreaCode());
+            MapRegionLayer* const vegetation = t.GetCodeLayer(cell.GetVegetationCode());
+            MapRegionLayer* const line = t.GetCodeLayer(cell.GetLineCode());
+            const uint32_t word = MapTerrainTable::kSightWordSet | uint32_t(cell.GetHeight()) |
+                                  uint32_t(cell.GetAreaCode()) << 11 | uint32_t(cell.GetVegetationCode()) << 17 |
+                                  uint32_t(cell.GetLineCode()) << 23;
+            heights.insert(cell.GetHeight());
+            areas.insert(cell.GetAreaCode());
+            vegetations.insert(cell.GetVegetationCode());
+            lines.insert(cell.GetLineCode());
+            switch (rng() % 3) {
+            case 0: EXPECT_EQ(t.GetSightWord(index), word) << index; break;
+            case 1: EXPECT_EQ(t.GetCellInfo(index).areaLayer, area) << index; break;
+            default: EXPECT_EQ(view.GetSightCell(p).line, line) << index; break;
+            }
+            const TerrainCellInfo& info = t.GetCellInfo(index);
+            EXPECT_EQ(info.height, cell.GetHeight()) << index;
+            EXPECT_EQ(info.areaLayer, area) << index;
+            EXPECT_EQ(info.vegetationLayer, vegetation) << index;
+            EXPECT_EQ(info.lineLayer, line) << index;
+            EXPECT_EQ(t.GetSightWord(index), word) << index;
+            const SightCell<MapRegionLayer> seen = view.GetSightCell(p);
+            EXPECT_EQ(seen.height, cell.GetHeight()) << index;
+            EXPECT_EQ(seen.area, area) << index;
+            EXPECT_EQ(seen.vegetation, vegetation) << index;
+            EXPECT_EQ(seen.line, line) << index;
+        }
+        // The fixture reaches several values of every field.
+        EXPECT_GT(heights.size(), 3u);
+        EXPECT_GT(areas.size(), 1u);
+        EXPECT_GT(vegetations.size(), 1u);
+        EXPECT_GT(lines.size(), 1u);
+    }
 }
 
 TEST(MapQueries, RadiusQueriesOnAFixtureMap)

@@ -223,5 +223,8 @@ TEST(TerrainCell, DominantCodesAreTheFirstOfTheirListsTheCellHas)
             ASSERT_EQ((c.*list.dominant)(), expected)
                 << list.name << " " << std::hex << c.GetWord0() << " " << c.GetWord1();
         }
+        ASSERT_EQ(c.GetDominantCodes(),
+                  uint32_t(c.GetAreaCode()) | uint32_t(c.GetVegetationCode()) << 6 | uint32_t(c.GetLineCode()) << 12)
+            << std::hex << c.GetWord0() << " " << c.GetWord1();
     }
 }
