@@ -329,6 +329,45 @@ TEST(MapTerrainTable, OpenRingShareCountsTheLatticePointsThatAreNotMostlyCover)
     }
 }
 
+// One of the random changes the kept terrain answers are tested against: a
+// cell given one of the first codeCount codes, a band the map lacks (the stamp
+// moves, no cell changes), another spacing rebuilt, the map resized (sometimes
+// left unbuilt: the lattice follows the map's size alone), or nothing.
+namespace {
+
+void ApplyRandomTerrainChange(RouteMap& m, MapTerrainTable& t, std::mt19937& rng, const int* codes, uint32_t codeCount)
+{
+    const int columns = t.GetColumns();
+    const int rows = t.GetRows();
+    switch (rng() % 8) {
+    case 0:
+    case 1:
+    case 2:
+        m.Put(int(rng() % uint32_t(columns)), int(rng() % uint32_t(rows)), codes[rng() % codeCount], int(rng() % 101));
+        break;
+    case 3:
+        // A band the map lacks: the stamp moves, no cell changes.
+        t.SetCellCode(int(rng() % uint32_t(columns * rows)), TerrainCode::kFirstAltitudeBand, 100);
+        break;
+    case 4:
+        if (rng() % 8 == 0) {
+            t.SetCellSize(rng() % 2 ? 100 : 50);
+            t.Build();
+        }
+        break;
+    case 5:
+        if (rng() % 4 == 0) {
+            m.map->SetSize(ZRSize<int32_t>(rng() % 2 ? 2300 : 1900, rng() % 2 ? 1700 : 1300));
+            if (rng() % 2)
+                t.Build();
+        }
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
 // The kept ring shares against a fresh count after each of a random run of
 // changes: cells given cover or open ground, a height band the map lacks
 // (nothing the rings read), a lattice of another spacing rebuilt and the map
@@ -360,34 +399,7 @@ TEST(MapTerrainTable, KeptOpenRingSharesFollowEveryChangeOfWhatTheyRead)
         return CPodFloat::Ratio(open, int(points.size()));
     };
     for (int step = 0; step < 600; ++step) {
-        const int columns = t.GetColumns();
-        const int rows = t.GetRows();
-        switch (rng() % 8) {
-        case 0:
-        case 1:
-        case 2:
-            m.Put(int(rng() % uint32_t(columns)), int(rng() % uint32_t(rows)), codes[rng() % 5], int(rng() % 101));
-            break;
-        case 3:
-            // A band the map lacks: the stamp moves, no cell changes.
-            t.SetCellCode(int(rng() % uint32_t(columns * rows)), TerrainCode::kFirstAltitudeBand, 100);
-            break;
-        case 4:
-            if (rng() % 8 == 0) {
-                t.SetCellSize(rng() % 2 ? 100 : 50);
-                t.Build();
-            }
-            break;
-        case 5:
-            // Sometimes left unbuilt: the lattice follows the map's size alone.
-            if (rng() % 4 == 0) {
-                m.map->SetSize(ZRSize<int32_t>(rng() % 2 ? 2300 : 1900, rng() % 2 ? 1700 : 1300));
-                if (rng() % 2)
-                    t.Build();
-            }
-            break;
-        default: break;
-        }
+        ApplyRandomTerrainChange(m, t, rng, codes, 5);
         for (int k = 0; k < 4; ++k) {
             const Ring& ring = rings[rng() % rings.size()];
             ASSERT_EQ(t.GetOpenRingShare(ring.centre, ring.radius), fresh(ring))
@@ -439,33 +451,7 @@ TEST(MapTerrainTable, KeptMostlyUrbanAndCoverAnswersFollowEveryChangeOfWhatTheyR
     int urbanSeen = 0;
     int coverSeen = 0;
     for (int step = 0; step < 800; ++step) {
-        const int columns = t.GetColumns();
-        const int rows = t.GetRows();
-        switch (rng() % 8) {
-        case 0:
-        case 1:
-        case 2:
-            m.Put(int(rng() % uint32_t(columns)), int(rng() % uint32_t(rows)), codes[rng() % 6], int(rng() % 101));
-            break;
-        case 3:
-            // A band the map lacks: the stamp moves, no cell changes.
-            t.SetCellCode(int(rng() % uint32_t(columns * rows)), TerrainCode::kFirstAltitudeBand, 100);
-            break;
-        case 4:
-            if (rng() % 8 == 0) {
-                t.SetCellSize(rng() % 2 ? 100 : 50);
-                t.Build();
-            }
-            break;
-        case 5:
-            if (rng() % 4 == 0) {
-                m.map->SetSize(ZRSize<int32_t>(rng() % 2 ? 2300 : 1900, rng() % 2 ? 1700 : 1300));
-                if (rng() % 2)
-                    t.Build();
-            }
-            break;
-        default: break;
-        }
+        ApplyRandomTerrainChange(m, t, rng, codes, 6);
         for (int k = 0; k < 4; ++k) {
             const Place& place = places[rng() % places.size()];
             const bool urban = CountsAsMostly(t, place.centre, place.radius, TerrainQuery::IsUrbanCell);

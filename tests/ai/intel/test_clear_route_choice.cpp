@@ -61,6 +61,19 @@ protected:
         GridLoc::SetCellSize(savedCell);
     }
 
+    // The route a plain search of the task's group gives from here to the point.
+    std::vector<P> FreshRoute(const P& to)
+    {
+        FPRouteOutput fresh;
+        RouteThroughWaypoints search;
+        search.group = task->GetForceGroup();
+        search.output = &fresh;
+        search.start = here;
+        search.waypoints = {to};
+        EXPECT_TRUE(ComputeRouteThroughWaypoints(search));
+        return fresh.GetPoints();
+    }
+
     MoveLocationRequest Request(int32_t radius, bool skipSearchPoint)
     {
         MoveLocationRequest request;
@@ -167,14 +180,7 @@ TEST_F(ClearRouteChoice, RoutesAfterTheFirstAreTheSearchsOwnAndTheRouteSetIsLeft
         if (chosen.IsNull() || chosen == here)
             continue;
         ++taken;
-        FPRouteOutput fresh;
-        RouteThroughWaypoints search;
-        search.group = task->GetForceGroup();
-        search.output = &fresh;
-        search.start = here;
-        search.waypoints = {chosen};
-        ASSERT_TRUE(ComputeRouteThroughWaypoints(search));
-        EXPECT_EQ(route.GetPoints(), fresh.GetPoints());
+        EXPECT_EQ(route.GetPoints(), FreshRoute(chosen));
     }
     EXPECT_GT(taken, 6);
 }
@@ -229,14 +235,7 @@ TEST_F(ClearRouteChoice, ScoringUnderASharedRouteSetKeepsThePlainSearchesCandida
             EXPECT_EQ(table->GetRouteFields(), nullptr);
             if (chosen.IsNull() || chosen == here)
                 continue;
-            FPRouteOutput fresh;
-            RouteThroughWaypoints search;
-            search.group = task->GetForceGroup();
-            search.output = &fresh;
-            search.start = here;
-            search.waypoints = {chosen};
-            ASSERT_TRUE(ComputeRouteThroughWaypoints(search));
-            EXPECT_EQ(route.GetPoints(), fresh.GetPoints());
+            EXPECT_EQ(route.GetPoints(), FreshRoute(chosen));
         }
     }
 }
