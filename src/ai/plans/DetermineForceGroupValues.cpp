@@ -540,9 +540,15 @@ void ForceRatioCellSums::Update(const std::vector<const ScenBaseForce*>* changed
         slot.lookedInRound = round;
         Look(position);
     };
-    for (const ScenBaseForce* unit : *changed)
+    // A unit's raises often come one after another: the repeats need no search.
+    const ScenBaseForce* previous = nullptr;
+    for (const ScenBaseForce* unit : *changed) {
+        if (unit == previous)
+            continue;
+        previous = unit;
         if (const int32_t position = PositionOf(unit); position >= 0)
             lookOnce(position);
+    }
     // Looking may list more; those were looked at just now.
     const size_t unvouched = m_unvouched.size();
     for (size_t k = 0; k < unvouched; ++k)
