@@ -464,6 +464,11 @@ int64_t RatioCellOf(int64_t coordinate)
 
 int64_t RatioCellKey(int64_t x, int64_t y) { return int64_t(uint64_t(x) << 32) ^ (y & 0xffffffff); }
 
+size_t RatioPositionHash(const ScenBaseForce* unit, int shift)
+{
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(unit)) * 0x9e3779b97f4a7c15ull) >> shift);
+}
+
 // Past this range a sum looks at every unit: the test of whole cells below
 // holds for ranges whose squares' differences stay well inside 32 bits.
 constexpr int32_t kLargestRatioCellRange = 100000;
@@ -478,14 +483,32 @@ void ForceRatioCellSums::Reset(const std::vector<ScenRealForce*>& units)
     m_cells.clear();
     m_cellIndex.clear();
     m_dense.clear();
-    m_positionOf.clear();
-    m_positionOf.reserve(units.size());
+    m_round = 0;
+    size_t size = 2;
+    m_positionShift = 63;
+    while (size < 2 * units.size()) {
+        size *= 2;
+        --m_positionShift;
+    }
+    m_positionOf.assign(size, std::pair<const ScenBaseForce*, int32_t>(nullptr, -1));
     for (size_t i = 0; i < units.size(); ++i) {
         m_slots[i].unit = units[i];
-        m_positionOf.emplace_back(units[i], int32_t(i));
+        size_t at = RatioPositionHash(units[i], m_positionShift);
+        while (m_positionOf[at].first)
+            at = (at + 1) & (size - 1);
+        m_positionOf[at] = {units[i], int32_t(i)};
     }
-    std::sort(m_positionOf.begin(), m_positionOf.end());
     LookAll();
+}
+
+int32_t ForceRatioCellSums::PositionOf(const ScenBaseForce* unit) const
+{
+    const size_t mask = m_positionOf.size() - 1;
+    for (size_t at = RatioPositionHash(unit, m_positionShift);; at = (at + 1) & mask) {
+        const std::pair<const ScenBaseForce*, int32_t>& entry = m_positionOf[at];
+        if (entry.first == unit || !entry.first)
+            return entry.second;
+    }
 }
 
 void ForceRatioCellSums::LookAll()
@@ -505,16 +528,29 @@ void ForceRatioCellSums::Update(const std::vector<const ScenBaseForce*>* changed
         LookAll();
         return;
     }
+    // Looking at a unit again finds it as the first look left it, so each
+    // unit is looked at once however often it was raised.
+    const uint64_t round = ++m_round;
+    const auto lookOnce = [&](int32_t position) {
+        Slot& slot = m_slots[size_t(position)];
+        if (slot.lookedInRound == round)
+            return;
+        slot.lookedInRound = round;
+        Look(position);
+    };
+    // A unit's raises often come one after another: the repeats need no search.
+    const ScenBaseForce* previous = nullptr;
     for (const ScenBaseForce* unit : *changed) {
-        const auto it = std::lower_bound(m_positionOf.begin(), m_positionOf.end(),
-                                         std::pair<const ScenBaseForce*, int32_t>(unit, INT32_MIN));
-        if (it != m_positionOf.end() && it->first == unit)
-            Look(it->second);
+        if (unit == previous)
+            continue;
+        previous = unit;
+        if (const int32_t position = PositionOf(unit); position >= 0)
+            lookOnce(position);
     }
     // Looking may list more; those were looked at just now.
     const size_t unvouched = m_unvouched.size();
     for (size_t k = 0; k < unvouched; ++k)
-        Look(m_unvouched[k]);
+        lookOnce(m_unvouched[k]);
 }
 
 int32_t ForceRatioCellSums::CellAt(int64_t x, int64_t y, bool create)

@@ -114,6 +114,7 @@ private:
         int32_t cell = -1;  // -1: off the map
         int32_t indexInCell = 0;
         bool listedUnvouched = false;
+        uint64_t lookedInRound = 0;
     };
     struct Cell {
         int64_t x = 0;
@@ -133,6 +134,8 @@ private:
     void Unplace(int32_t position);
     void Place(int32_t position, int32_t cell);
     int32_t CellAt(int64_t x, int64_t y, bool create);
+    // -1 for a unit not in the list.
+    int32_t PositionOf(const ScenBaseForce* unit) const;
     // Spans the dense index over every cell, with room to spare.
     void Span();
     // Notes the type the figures were taken from; false when the kept types
@@ -155,9 +158,13 @@ private:
     int64_t m_denseY = 0;
     int64_t m_denseWidth = 0;
     int64_t m_denseHeight = 0;
-    // The units of the list by address, for finding the changed ones; the
-    // order is only for the search.
+    // The units of the list by address, for finding the changed ones: an open
+    // table (null for none) of a power of two at least twice the units, only
+    // ever searched.
     std::vector<std::pair<const ScenBaseForce*, int32_t>> m_positionOf;
+    int m_positionShift = 64;
+    // Updates so far: a unit raised many times is looked at once in each.
+    uint64_t m_round = 0;
     // Units whose figures no kept type vouches for: looked at every time.
     std::vector<int32_t> m_unvouched;
     std::vector<KeptType> m_types;

@@ -432,10 +432,12 @@ const std::vector<const ScenBaseForce*>* ScenSide::FollowNearbyRatioMembers(uint
         return &NearbyRatioMembers::kNone;
     std::vector<const ScenBaseForce*>& changed = kept.changed;
     changed.clear();
-    // Past a raise for every unit, looking at every unit again costs less
-    // than finding the raises' units.
+    // The cells look at each raised unit once, and finding a raise's unit
+    // costs a small part of looking at one: past many raises for every unit,
+    // looking at every unit again costs less.
+    constexpr uint64_t kRaisesPerUnit = 12;
     const bool logged =
-        figuresRevision - kept.figuresRevision <= m_forces.size() &&
+        figuresRevision - kept.figuresRevision <= kRaisesPerUnit * m_forces.size() &&
         ScenBaseForce::CollectRatioFiguresChanges(kept.figuresRevision, figuresRevision, changed);
     kept.figuresRevision = figuresRevision;
     return logged ? &changed : &NearbyRatioMembers::kAll;

@@ -376,8 +376,11 @@ TEST_F(ForceGroupValuesTest, TheUnitsKeptRatioFiguresEqualFreshOnesThroughRandom
 // random sequence of changes: a unit moved (often onto or beside a cell's
 // edge), its men, rout, status, a rating or its type changed, a type's own
 // figures edited, or something the sums do not read; now and then the log of
-// changes is not handed over, so that every unit is looked at. The points and
-// ranges put the cells' corners on and about the range's edge.
+// changes is not handed over, so that every unit is looked at. A unit may be
+// changed many times over between updates (the log then names it again and
+// again, its last change being the one that holds), and units outside the
+// list change too. The points and ranges put the cells' corners on and about
+// the range's edge.
 TEST_F(ForceGroupValuesTest, TheCellSumsNearAPointEqualAFreshSumThroughRandomChanges)
 {
     std::mt19937 random(4711);
@@ -393,6 +396,7 @@ TEST_F(ForceGroupValuesTest, TheCellSumsNearAPointEqualAFreshSumThroughRandomCha
     for (int n = 0; n < 40; ++n)
         pool.push_back(w.Unit(types[size_t(n) % types.size()], w.battalions[size_t(n) % w.battalions.size()],
                               P(onEdge(), onEdge())));
+    ScenRealForce* outsider = w.Unit(types[0], w.battalions[0], P(onEdge(), onEdge()));
     const std::vector<std::function<void(ScenRealForce&)>> changes = {
         [&](ScenRealForce& u) { u.SetLocation(P(onEdge(), onEdge())); },
         [&](ScenRealForce& u) { u.SetLocation(P(onEdge(), onEdge())); },
@@ -406,6 +410,18 @@ TEST_F(ForceGroupValuesTest, TheCellSumsNearAPointEqualAFreshSumThroughRandomCha
                 type->SetInfantryValue(pick(400));
         },
         [&](ScenRealForce& u) { u.SetFacing(CPodFloat::FromRaw(pick(4097))); },
+        [&](ScenRealForce& u) {
+            for (int n = 1 + pick(12); n > 0; --n) {
+                u.SetLocation(P(onEdge(), onEdge()));
+                u.SetPersonnel(pick(900));
+                if (pick(4) == 0)
+                    u.SetStatus(pick(2) == 0 ? ScenBaseForce::kStatusDestroyed : 0);
+            }
+        },
+        [&](ScenRealForce&) {
+            outsider->SetLocation(P(onEdge(), onEdge()));
+            outsider->SetPersonnel(pick(900));
+        },
     };
     const int32_t ranges[] = {0, 1, 499, 500, 501, 999, 1000, 1500, 2121, 2999, 3000, 3001};
 
@@ -429,8 +445,10 @@ TEST_F(ForceGroupValuesTest, TheCellSumsNearAPointEqualAFreshSumThroughRandomCha
         int large = 0;
         for (int step = 0; step < 600; ++step) {
             SCOPED_TRACE(step);
-            for (int n = pick(4); n > 0; --n)
-                changes[size_t(pick(int(changes.size())))](*pool[size_t(pick(int(pool.size())))]);
+            // Now and then many rounds of changes pass between updates.
+            for (int round = pick(6) == 0 ? 10 + pick(20) : 1; round > 0; --round)
+                for (int n = pick(4); n > 0; --n)
+                    changes[size_t(pick(int(changes.size())))](*pool[size_t(pick(int(pool.size())))]);
             const uint64_t now = ScenBaseForce::GetRatioFiguresRevision();
             std::vector<const ScenBaseForce*> changed;
             const bool logged = pick(10) != 0 && ScenBaseForce::CollectRatioFiguresChanges(revision, now, changed);

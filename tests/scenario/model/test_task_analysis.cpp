@@ -470,9 +470,9 @@ TEST_F(TaskAnalysis, TheSidesKeptNearbySumEqualsAFreshOneThroughRandomChanges)
 // random changes: a unit moved, its men (to the top of their range, so that
 // the sums stop there), rout, ratings (below zero too), levels, status, type
 // or holdings changed, a type's own figures edited, more changes than the log
-// of them holds, a unit added, or listed a second time as a damaged file
-// might, or something the sums do not read. Every answer must equal a fresh
-// sum.
+// of them holds, many changes of a few units, a unit added, or listed a second
+// time as a damaged file might, or something the sums do not read. Every
+// answer must equal a fresh sum.
 TEST_F(TaskAnalysis, TheSidesSlidingNearbySumsEqualFreshOnesThroughRandomChanges)
 {
     std::mt19937 random(29);
@@ -515,6 +515,13 @@ TEST_F(TaskAnalysis, TheSidesSlidingNearbySumsEqualFreshOnesThroughRandomChanges
             ScenRealForce& other = *units[size_t(uniform(0, int(units.size()) - 1))];
             for (int n = 0; n < 9000; ++n)
                 other.SetFatigue(level());
+        },
+        [&](ScenRealForce& u) {
+            // More raises than the side has units, of a few units, yet fewer
+            // than the log holds.
+            u.SetLocation(inRows());
+            for (int n = uniform(100, 1500); n > 0; --n)
+                units[size_t(uniform(0, int(units.size()) - 1)) % 7]->SetFatigue(level());
         },
         [&](ScenRealForce&) {
             if (units.size() < 120)
