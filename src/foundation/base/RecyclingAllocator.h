@@ -17,20 +17,25 @@
 #define HALBERD_RECYCLER_ASAN 1
 #endif
 #endif
-#ifdef HALBERD_RECYCLER_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
 
 template <size_t Size>
 class BlockRecycler {
 public:
     static constexpr uint32_t kMostKept = 4096;
+#ifdef HALBERD_RECYCLER_ASAN
+    // Under the address sanitizer the heap serves every block, so that it
+    // sees each use after a give and the leak check each block still held.
+    static constexpr bool kRecycles = false;
+#else
+    static constexpr bool kRecycles = true;
+#endif
 
     static void* Take()
     {
+        if (!kRecycles)
+            return ::operator new(kBlockSize);
         List& list = t_list;
         if (Free* free = list.head) {
-            Unpoison(free);
             list.head = free->next;
             --list.count;
             return free;
@@ -41,7 +46,7 @@ public:
     static void Give(void* block)
     {
         List& list = t_list;
-        if (list.closed || list.count >= kMostKept) {
+        if (!kRecycles || list.closed || list.count >= kMostKept) {
             ::operator delete(block);
             return;
         }
@@ -51,7 +56,6 @@ public:
         free->next = list.head;
         list.head = free;
         ++list.count;
-        Poison(free);
     }
 
     // The blocks the calling thread keeps.
@@ -77,7 +81,6 @@ private:
             List& list = t_list;
             list.closed = true;
             while (Free* free = list.head) {
-                Unpoison(free);
                 list.head = free->next;
                 ::operator delete(free);
             }
@@ -89,23 +92,6 @@ private:
         list.draining = true;
         static thread_local Drain drain;
         (void)drain;
-    }
-
-    static void Poison(Free* free)
-    {
-#ifdef HALBERD_RECYCLER_ASAN
-        ASAN_POISON_MEMORY_REGION(free, kBlockSize);
-#else
-        (void)free;
-#endif
-    }
-    static void Unpoison(Free* free)
-    {
-#ifdef HALBERD_RECYCLER_ASAN
-        ASAN_UNPOISON_MEMORY_REGION(free, kBlockSize);
-#else
-        (void)free;
-#endif
     }
 
     static inline thread_local List t_list{};

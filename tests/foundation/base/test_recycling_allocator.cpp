@@ -19,6 +19,8 @@ using EightyEightRecycler = BlockRecycler<sizeof(EightyEightBytes)>;
 
 TEST(RecyclingAllocatorTest, AGivenBlockIsTakenAgainLastFirstAndTheListIsBounded)
 {
+    if (!EightyEightRecycler::kRecycles)
+        GTEST_SKIP() << "under the address sanitizer the heap serves every block";
     const uint32_t before = EightyEightRecycler::KeptCount();
     void* a = EightyEightRecycler::Take();
     void* b = EightyEightRecycler::Take();
@@ -45,10 +47,12 @@ TEST(RecyclingAllocatorTest, AGivenBlockIsTakenAgainLastFirstAndTheListIsBounded
 }
 
 // A block taken on one thread and given back on another joins the giver's list;
-// a thread that ends gives its list to the heap (the leak checks of the
-// sanitizer runs see it), and the blocks stay whole for their new owner.
+// a thread that ends gives its list to the heap, and the blocks stay whole
+// for their new owner.
 TEST(RecyclingAllocatorTest, ABlockGivenOnAnotherThreadIsThatThreadsToTake)
 {
+    if (!EightyEightRecycler::kRecycles)
+        GTEST_SKIP() << "under the address sanitizer the heap serves every block";
     std::vector<void*> taken;
     for (int i = 0; i < 8; ++i) {
         taken.push_back(EightyEightRecycler::Take());
