@@ -976,12 +976,7 @@ ZRDateTime ScenRealForce::GetFireContactTime() const
 
 CPodFloat ScenRealForce::GetContactValue() const
 {
-    // HasRecentFireContact's test, with the dates read once: every group
-    // above the unit asks this each minute.
-    const ZRDateTime time = GetFireContactTime();
-    const ZRDateTime now = ScenarioNow();
-    const bool recent = time > m_fireContactCleared && (time >= now || (now - time).GetMinutes() <= 60);
-    return recent ? CPodFloat(1.0) : CPodFloat();
+    return HasRecentFireContact(ScenarioNow(), 60) ? CPodFloat(1.0) : CPodFloat();
 }
 
 bool ScenRealForce::IsMounted() const

@@ -285,7 +285,7 @@ public:
     bool HasRecentFireContact(const ZRDateTime& now, uint32_t minutes) const
     {
         const ZRDateTime time = GetFireContactTime();
-        return HasFireContact() && (time >= now || (now - time).GetMinutes() <= minutes);
+        return time > m_fireContactCleared && (time >= now || (now - time).GetMinutes() <= minutes);
     }
     // Cleared only once the contact is over an hour old, which every reader
     // of the flag asks too: that this is not stored changes no result.
