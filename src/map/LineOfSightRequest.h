@@ -36,6 +36,23 @@ struct SightReach {
     int shortest = 0;  // the least effective range of the most exposed state
 };
 
+// What a sight line's run of cells reads of the layer of one cell code, kept
+// by the table for each code (see MapTerrainTable::GetSightCodeFigures): the
+// layer's obstacle height plus the clearance and one, its visibility
+// reduction by column (a column outside the layer's reads 0, as at
+// kOtherColumn), and whether its group is the urban one. A code without a
+// layer is not present, with every figure 0.
+struct SightCodeFigures {
+    static constexpr int kColumns = 10;
+    static constexpr int kOtherColumn = kColumns;
+    int64_t limit = 0;
+    bool present = false;
+    bool urban = false;
+    // Whether the table keeps the figures; those it does not are read again.
+    bool kept = false;
+    CPodFloat reduction[kColumns + 1];
+};
+
 struct VisibilityProfilePoint {
     ZRPoint<int32_t> point;
     CPodFloat visibility;

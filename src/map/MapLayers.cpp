@@ -109,6 +109,7 @@ void MapRegionLayer::Serialise(CPodArchive& archive)
     }
     if (archive.IsLoading()) {
         ++g_coefficientStamp;
+        MoveTreeStamp();
     }
 }
 
@@ -121,6 +122,7 @@ void MapRegionLayer::Accept(MapCode& code)
 void MapRegionLayer::SetHeight(int height)
 {
     m_obstacleHeight = height;
+    MoveTreeStamp();
     SetChanged();
 }
 
@@ -165,6 +167,7 @@ void MapRegionLayer::SetVisibilityReduction(int index, CPodFloat value)
     if (LayersInRange(index, kVisibilityReductions)) {
         m_visibilityReduction[index] = value;
         ++g_coefficientStamp;
+        MoveTreeStamp();
         SetChanged();
     }
 }
@@ -183,6 +186,7 @@ void MapRegionLayer::CopyCoefficientsTo(MapRegionLayer& other) const
         other.m_visibilityReduction[i] = m_visibilityReduction[i];
     }
     ++g_coefficientStamp;
+    MoveTreeStamp();
     other.SetChanged();
 }
 

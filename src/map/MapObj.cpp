@@ -22,11 +22,15 @@ void MapObj::Serialise(CPodArchive& archive)
 {
     CPodPersistent::Serialise(archive);
     archive.TransferObject(m_parent);
+    if (archive.IsLoading()) {
+        MoveTreeStamp();
+    }
 }
 
 void MapObj::SetParent(MapObj* parent)
 {
     m_parent = parent;
+    MoveTreeStamp();
     SetChanged();
 }
 
@@ -49,6 +53,9 @@ void MapContainer::Serialise(CPodArchive& archive)
         if (archive.IsLoading()) {
             std::stable_sort(m_coverage.begin(), m_coverage.end());
         }
+    }
+    if (archive.IsLoading()) {
+        MoveTreeStamp();
     }
 }
 
@@ -78,6 +85,7 @@ int MapContainer::RenumberOldCode(int code)
 void MapContainer::SetCode(int code)
 {
     m_code = code;
+    MoveTreeStamp();
     SetChanged();
 }
 

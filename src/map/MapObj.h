@@ -2,6 +2,7 @@
 // The objects of a map tree: containers (the map root and its layers) hold
 // references to their children; vectors are the drawn shapes (closed areas and
 // open lines) whose points are whole map units.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -24,10 +25,21 @@ public:
     virtual void Accept(MapCode& code) = 0;
 
     MapObj* GetParent() const { return m_parent.Get(); }
+    // The reference itself, for what keeps answers worked out from the parent:
+    // its handle names the database and class whose stamp keeps the target.
+    const CPodIDPtr<MapObj>& GetParentReference() const { return m_parent; }
     void SetParent(MapObj* parent);
+
+    // Moves whenever any map object's parent, any container's code, or any
+    // region layer's obstacle height or visibility reductions may have
+    // changed (a set or a load), so that figures worked out from a layer and
+    // its group can tell they are stale.
+    static uint64_t GetTreeStamp() { return s_treeStamp.load(std::memory_order_relaxed); }
+    static void MoveTreeStamp() { s_treeStamp.fetch_add(1, std::memory_order_relaxed); }
 
 private:
     CPodIDPtr<MapObj> m_parent;
+    static inline std::atomic<uint64_t> s_treeStamp{0};
 };
 
 class MapContainer : public MapObj {

@@ -42,7 +42,10 @@ namespace SightLine {
 // A view whose cells a line between two points on its table can read by
 // index from packed words: bits 0 to 10 the height, the rest (from bit 11)
 // the codes GetCodeLayers decodes. A word still 0 is not yet packed, and
-// ReadSightWord packs it; the words stay where they are meanwhile.
+// ReadSightWord packs it; the words stay where they are meanwhile. The
+// figures of the codes' layers are read by code (a 6-bit field of the
+// codes) from GetCodeFigures, taken once a line, or, for an entry not kept,
+// from ReadCodeFigures: they are those of GetCodeLayers' layers.
 template <class T>
 concept HasSightWords = requires(const T& terrain, const ZRPoint<int32_t>& p, int index, uint32_t codes) {
     { terrain.IsOnTable(p) } -> std::same_as<bool>;
@@ -51,6 +54,8 @@ concept HasSightWords = requires(const T& terrain, const ZRPoint<int32_t>& p, in
     { terrain.ReadSightWord(index) } -> std::same_as<uint32_t>;
     { terrain.GetCodeLayers(codes) } -> std::same_as<SightCell<typename T::Layer>>;
     { terrain.GetSightHeight(p) } -> std::same_as<int>;  // GetSightCell's height
+    { terrain.GetCodeFigures() } -> std::same_as<const SightCodeFigures*>;
+    { terrain.ReadCodeFigures(index) } -> std::same_as<const SightCodeFigures&>;
 };
 
 // The code that hides a target standing in the cell.
@@ -159,31 +164,34 @@ struct SightStepRun {
     CPodFloat belowNone, belowHigher, belowBoth;
 };
 
-// The run's figures for steps before the target's zone, or in it.
-template <class T>
-SightStepRun GetStepRun(const T& terrain, const SightCell<typename T::Layer>& cell, int n, int column, bool inZone)
+// The run's figures for steps before the target's zone, or in it, from the
+// figures of the layers of its codes (the word shifted right 11); at is the
+// column's index in the figures.
+template <HasSightWords T>
+SightStepRun GetStepRun(const T& terrain, const SightCodeFigures* figures, uint32_t codes, int n, int at, bool inZone)
 {
-    int64_t areaLimit = INT64_MIN;
-    int64_t vegetationLimit = INT64_MIN;
-    CPodFloat p1, p2;
-    bool areaUrban = false;
-    if (cell.area) {
-        areaLimit = (int64_t(terrain.GetObstacleHeight(*cell.area)) + kClearance + 1) * n;
-        p1 = terrain.GetVisibilityReduction(*cell.area, column);
-        areaUrban = terrain.GetGroupCode(*cell.area) == TerrainCode::kUrban;
-    }
-    if (cell.vegetation) {
-        vegetationLimit = (int64_t(terrain.GetObstacleHeight(*cell.vegetation)) + kClearance + 1) * n;
-        p2 = terrain.GetVisibilityReduction(*cell.vegetation, column);
-    }
+    const auto read = [&](uint32_t code) -> const SightCodeFigures& {
+        const SightCodeFigures& kept = figures[code];
+        return kept.kept ? kept : terrain.ReadCodeFigures(int(code));
+    };
+    const SightCodeFigures& areaLayer = read(codes & 0x3F);
+    const SightCodeFigures& vegetationLayer = read(codes >> 6 & 0x3F);
+    const int64_t areaLimit = areaLayer.present ? areaLayer.limit * n : INT64_MIN;
+    const int64_t vegetationLimit = vegetationLayer.present ? vegetationLayer.limit * n : INT64_MIN;
+    const CPodFloat p1 = areaLayer.reduction[at];
+    const CPodFloat p2 = vegetationLayer.reduction[at];
+    const bool areaUrban = areaLayer.urban;
     CPodFloat none, area = p1, vegetation = p2, both = p1 + p2 / 2;
-    if (inZone && cell.line) {
-        none = terrain.GetVisibilityReduction(*cell.line, column);
-        const CPodFloat q1 = p1 / (areaUrban ? 2 : 5);
-        const CPodFloat q2 = p2 / 5;
-        area = none + q1;
-        vegetation = none + q2;
-        both = none + q1 + q2 / 2;
+    if (inZone) {
+        const SightCodeFigures& lineLayer = read(codes >> 12 & 0x3F);
+        if (lineLayer.present) {
+            none = lineLayer.reduction[at];
+            const CPodFloat q1 = p1 / (areaUrban ? 2 : 5);
+            const CPodFloat q2 = p2 / 5;
+            area = none + q1;
+            vegetation = none + q2;
+            both = none + q1 + q2 / 2;
+        }
     }
     SightStepRun r;
     const bool areaHigher = areaLimit > vegetationLimit;
@@ -210,6 +218,8 @@ CPodFloat WalkSightWords(const T& terrain, CPodFloat v, int start, int end, int 
 {
     const uint32_t* const words = terrain.GetSightWords();
     const size_t columns = size_t(terrain.GetColumns());
+    const SightCodeFigures* const figures = terrain.GetCodeFigures();
+    const int at = column >= 0 && column < SightCodeFigures::kColumns ? column : SightCodeFigures::kOtherColumn;
     CPodFloat stepLoss = rangeLoss;
     // 0 while the line has not passed below the ground; once it has,
     // every later step pays the masking penalty too, and the limit stands
@@ -221,10 +231,9 @@ CPodFloat WalkSightWords(const T& terrain, CPodFloat v, int start, int end, int 
     for (int zone = 0; zone < 2; ++zone) {
         const int to = zone == 0 && targetZone <= end ? targetZone - 1 : end;
         while (j <= to) {
-            // A new run of codes: its layers read once (nothing they depend
-            // on, the codes, the table's code layers and those layers'
-            // figures, changes over a line). The steps of the run call out
-            // for nothing, so that they keep their figures in registers.
+            // A new run of codes: its layers' figures read once (nothing
+            // they depend on changes over a line). The steps of the run call
+            // out for nothing, so that they keep their figures in registers.
             const size_t first = size_t(byCell.Divide(uint64_t(accX))) + size_t(byCell.Divide(uint64_t(accY))) * columns;
             uint32_t word = words[first];
             if (word == 0) word = terrain.ReadSightWord(int(first));
@@ -232,7 +241,7 @@ CPodFloat WalkSightWords(const T& terrain, CPodFloat v, int start, int end, int 
             // run's codes, and above 0x7FF otherwise (a word not yet packed,
             // 0, has no codes).
             const uint32_t base = word & ~uint32_t(0x7FF);
-            const SightStepRun run = GetStepRun(terrain, terrain.GetCodeLayers(word >> 11), n, column, zone != 0);
+            const SightStepRun run = GetStepRun(terrain, figures, word >> 11, n, at, zone != 0);
             const int64_t lower = run.lower, higher = run.higher, urbanLimit = run.urbanLimit;
             // Each step's whole loss, the step's and its hit's, as one sum:
             // the figures wrap, so taking it away equals taking the two away

@@ -190,6 +190,7 @@ void MapTerrainTable::DropCaches()
     m_sightWords.clear();
     m_codeLayers.fill(nullptr);
     m_codeResolved.fill(false);
+    DropSightCodes();
     DropQueryCaches();
 }
 

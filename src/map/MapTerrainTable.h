@@ -15,10 +15,13 @@
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPersistent.h"
 #include "map/CellDivider.h"
+#include "map/LineOfSightRequest.h"
 #include "map/TerrainCell.h"
 #include "map/TerrainCodes.h"
 
 class CPodArchive;
+class CPodDatabase;
+class CPodObjectHandle;
 class GridLoc;
 class Map;
 class MapMovementTable;
@@ -163,6 +166,12 @@ public:
                                                                                 : ResolveCodeLayer(code);
     }
     static constexpr uint32_t kSightWordSet = 1u << 31;
+    // What the sight lines' runs read of the layers of the codes, by a code of
+    // a word's field (below 64), after a test that what the kept ones were
+    // read from still holds; an entry not kept is read by
+    // ReadSightCodeFigures, which keeps it where it can.
+    const SightCodeFigures* GetSightCodeFigures();
+    const SightCodeFigures& ReadSightCodeFigures(int code);
     // The vegetation layer if any, else the area layer; a line layer before
     // both unless skipLine.
     MapRegionLayer* GetCellLayer(int index, bool skipLine);
@@ -346,6 +355,34 @@ private:
     std::array<MapRegionLayer*, TerrainCode::kCount> m_codeLayers{};
     std::array<bool, TerrainCode::kCount> m_codeResolved{};
     MapRegionLayer* ResolveCodeLayer(int code);
+    // The sight figures by code, each read on first use and kept while all
+    // it was read from holds: the table's layer of the code (it changes only
+    // where DropCaches drops them); the layer's obstacle height, visibility
+    // reductions and parent reference and the parent's code (MapObj's tree
+    // stamp); the parent's database alive (the live epoch); the object of
+    // the parent's entry (the object stamp of the parent's database and
+    // class, taken before the parent is looked up). Codes from kCount on,
+    // which the table resolves afresh each time, and parents in more
+    // databases and classes than there is room for are read every time. A
+    // copy starts without them; not stored.
+    struct SightCodes {
+        struct Parent {
+            const CPodDatabase* database = nullptr;
+            int32_t classNumber = 0;
+            uint64_t stamp = 0;
+        };
+        static constexpr int kParents = 4;
+        uint64_t treeStamp = 0;
+        uint64_t liveEpoch = 0;
+        int parentCount = 0;
+        std::array<Parent, kParents> parents{};
+        std::array<SightCodeFigures, 64> figures{};
+    };
+    SightCodes m_sightCodes;
+    void DropSightCodes();
+    // Whether a figure read from a parent behind the handle may be kept: the
+    // handle's database is alive and its class's stamp is noted (as it is).
+    bool NoteSightParent(const CPodObjectHandle& handle);
     // Sizes the words for the cells, unpacked, when they are not.
     void SizeSightWords();
     // Decodes the cell into its sight word alone: the sight lines and the

@@ -1,7 +1,83 @@
+#include "foundation/pod/PodDatabase.h"
 #include "map/LineOfSightRequest.h"
+#include "map/MapLayers.h"
 #include "map/MapSightLine.h"
 #include "map/MapTerrainTable.h"
 #include "map/MapTerrainView.h"
+
+static_assert(SightCodeFigures::kColumns == MapRegionLayer::kVisibilityReductions);
+
+// Once a line: the live epoch first, so that no gone database is asked for a
+// stamp.
+const SightCodeFigures* MapTerrainTable::GetSightCodeFigures()
+{
+    SightCodes& codes = m_sightCodes;
+    bool holds = codes.treeStamp == MapObj::GetTreeStamp() && codes.liveEpoch == CPodDatabase::GetLiveEpoch();
+    for (int i = 0; holds && i < codes.parentCount; ++i) {
+        const SightCodes::Parent& parent = codes.parents[size_t(i)];
+        holds = parent.database->GetObjectStamp(parent.classNumber) == parent.stamp;
+    }
+    if (!holds) {
+        DropSightCodes();
+    }
+    return codes.figures.data();
+}
+
+void MapTerrainTable::DropSightCodes()
+{
+    m_sightCodes.treeStamp = MapObj::GetTreeStamp();
+    m_sightCodes.liveEpoch = CPodDatabase::GetLiveEpoch();
+    m_sightCodes.parentCount = 0;
+    for (SightCodeFigures& figures : m_sightCodes.figures) {
+        figures.kept = false;
+    }
+}
+
+bool MapTerrainTable::NoteSightParent(const CPodObjectHandle& handle)
+{
+    const CPodDatabase* database = handle.GetDatabase();
+    if (!CPodDatabase::IsAlive(database)) {
+        return false;
+    }
+    const int32_t classNumber = handle.GetClassNumber();
+    const uint64_t stamp = database->GetObjectStamp(classNumber);
+    SightCodes& codes = m_sightCodes;
+    for (int i = 0; i < codes.parentCount; ++i) {
+        const SightCodes::Parent& parent = codes.parents[size_t(i)];
+        if (parent.database == database && parent.classNumber == classNumber) {
+            // A stamp moved since it was noted drops every entry at the next line.
+            return parent.stamp == stamp;
+        }
+    }
+    if (codes.parentCount == SightCodes::kParents) {
+        return false;
+    }
+    codes.parents[size_t(codes.parentCount++)] = SightCodes::Parent{database, classNumber, stamp};
+    return true;
+}
+
+const SightCodeFigures& MapTerrainTable::ReadSightCodeFigures(int code)
+{
+    SightCodeFigures& figures = m_sightCodes.figures[size_t(code)];
+    figures = SightCodeFigures();
+    bool keep = code < TerrainCode::kCount;
+    if (const MapRegionLayer* layer = GetCodeLayer(code)) {
+        figures.present = true;
+        figures.limit = int64_t(layer->GetHeight()) + SightLine::kClearance + 1;
+        for (int i = 0; i < SightCodeFigures::kColumns; ++i) {
+            figures.reduction[i] = layer->GetVisibilityReduction(i);
+        }
+        // The stamp is taken before the parent is looked up, which may load it.
+        const CPodObjectHandle& handle = layer->GetParentReference().GetHandle();
+        if (handle.IsResolved()) {
+            keep = NoteSightParent(handle) && keep;
+        }
+        const MapObj* parent = layer->GetParent();
+        figures.urban = parent && parent->GetCode() == TerrainCode::kUrban;
+    }
+    figures.kept = keep;
+    return figures;
+}
 
 CPodFloat MapTerrainTable::GetVisibility(const LineOfSightRequest& request, int observerRadius,
                                          int targetRadius, const SightTargetCell* kept)

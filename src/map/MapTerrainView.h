@@ -74,6 +74,9 @@ public:
         s.line = m_table.GetCodeLayer(int(codes >> 12 & 0x3F));
         return s;
     }
+    // The table's figures of the codes' layers, for a line's runs of cells.
+    const SightCodeFigures* GetCodeFigures() const { return m_table.GetSightCodeFigures(); }
+    const SightCodeFigures& ReadCodeFigures(int code) const { return m_table.ReadSightCodeFigures(code); }
     void GetCellsInRadius(const ZRPoint<int32_t>& p, int radius, std::vector<ZRPoint<int32_t>>& out) const
     {
         m_table.GetCellsInRadius(p, radius, out);

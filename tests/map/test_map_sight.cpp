@@ -4,12 +4,16 @@
 #include "foundation/base/ZRDuration.h"
 #include "map/LineOfSightRequest.h"
 #include "foundation/base/ZRRandom.h"
+#include "foundation/pod/PodDatabase.h"
 #include "map/Map.h"
+#include "map/MapLayers.h"
 #include "map/MapTerrainView.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -272,6 +276,184 @@ TEST(MapSight, WordStepsEqualThePlainWalkAtEdgesAndDirections)
         EXPECT_GT(walked, cases / 4) << "cell " << c;
         EXPECT_GT(lost, c == 1 ? 200 : cases / 5) << "cell " << c;
     }
+}
+
+namespace {
+
+// A code's figures as the plain walk reads them: from the table's layer of
+// the code, its obstacle height, reductions and group.
+SightCodeFigures FreshCodeFigures(MapTerrainTable& table, int code)
+{
+    SightCodeFigures f;
+    if (const MapRegionLayer* layer = table.GetCodeLayer(code)) {
+        f.present = true;
+        f.limit = int64_t(MapTerrainView::GetObstacleHeight(*layer)) + SightLine::kClearance + 1;
+        f.urban = MapTerrainView::GetGroupCode(*layer) == TC::kUrban;
+        for (int i = 0; i <= SightCodeFigures::kOtherColumn; ++i)
+            f.reduction[i] = MapTerrainView::GetVisibilityReduction(*layer, i);
+    }
+    return f;
+}
+
+bool SameFigures(const SightCodeFigures& a, const SightCodeFigures& b)
+{
+    if (a.present != b.present || a.urban != b.urban || (a.present && a.limit != b.limit)) return false;
+    for (int i = 0; i <= SightCodeFigures::kOtherColumn; ++i)
+        if (a.reduction[i] != b.reduction[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+// The table keeps each code's sight figures while what they were read from
+// holds: after every change in a random run of them, to what the figures
+// read (obstacle heights, reductions, coefficients copied, a layer moved to
+// another group or to none, a group's code, a group gone from its database,
+// a layer gone and the table built again, a group in a second database that
+// goes) and to what they do not (movement
+// and hit factors, names, new shapes, an unrelated object), every code's
+// kept figures must be the freshly read ones and every line the plainly
+// walked one.
+TEST(MapSight, KeptCodeFiguresFollowEveryChangeOfTheLayersAndTheirGroups)
+{
+    constexpr int32_t kSize = 6000;
+    SightMap m(kSize, kSize);
+    m.Rect(TC::kWoods, 1000, 1000, 2500, 1600);
+    m.Rect(TC::kLightWoods, 3000, 500, 3600, 5000);
+    m.Rect(TC::kOrchard, 4200, 4200, 5000, 5200);
+    m.Rect(TC::kTown, 2000, 2600, 3400, 3400);
+    m.Rect(TC::kVillage, 500, 4000, 1400, 4800);
+    m.Rect(TC::kWoods, 800, 4300, 1100, 4600);  // woods in the village
+    m.Rect(TC::kMarsh, 4000, 1000, 5500, 2200);
+    m.Line(TC::kHighway, {P(0, 3050), P(kSize - 1, 3050)});
+    m.Line(TC::kRoad, {P(300, 300), P(5700, 5700)});
+    for (int band = 26; band <= 28; ++band) {
+        const int r = 1400 - (band - 26) * 400;
+        m.Rect(band, 4600 - r, 4600 - r, 4600 + r, 4600 + r);
+    }
+    m.Build();
+    MapTerrainTable& table = m.Table();
+    CPodDatabase& db = m.Database();
+
+    const int codes[] = {TC::kWoods, TC::kLightWoods, TC::kOrchard, TC::kTown, TC::kVillage,
+                         TC::kMarsh, TC::kHighway,   TC::kRoad,    TC::kCity};
+    std::vector<MapRegionLayer*> layers;
+    for (const int code : codes) {
+        layers.push_back(dynamic_cast<MapRegionLayer*>(m.GetMap().GetLayer(code)));
+        ASSERT_NE(layers.back(), nullptr) << code;
+    }
+    std::vector<MapContainer*> groups;
+    for (const int code : codes) {
+        MapContainer* group = m.GetMap().GetLayer(GetTerrainCodeGroup(code));
+        if (group && std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
+    }
+    ASSERT_GE(groups.size(), 3u);
+
+    std::mt19937 rng(2468);
+    const auto any = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const auto anyLayer = [&]() -> MapRegionLayer& { return *layers[size_t(any(int(layers.size())))]; };
+    const auto anyFactor = [&] { return CPodFloat::FromRaw(any(4097)); };
+    maptest::TempFolder folder;
+    std::unique_ptr<CPodDatabase> other;
+    int removed = 0, gone = 0, others = 0;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"obstacle height", [&] { anyLayer().SetHeight(any(40)); }},
+        {"reduction", [&] { anyLayer().SetVisibilityReduction(any(10), anyFactor()); }},
+        {"coefficients copied", [&] { anyLayer().CopyCoefficientsTo(anyLayer()); }},
+        {"moved to a group",
+         [&] {
+             MapRegionLayer& layer = anyLayer();
+             if (auto* from = dynamic_cast<MapContainer*>(layer.GetParent())) from->RemoveChild(&layer);
+             groups[size_t(any(int(groups.size())))]->AddChild(&layer);
+         }},
+        {"moved to none", [&] { anyLayer().SetParent(nullptr); }},
+        {"group code",
+         [&] {
+             MapContainer& group = *groups[size_t(any(int(groups.size())))];
+             group.SetCode(any(2) == 0 ? TC::kUrban : GetTerrainCodeGroup(codes[any(int(std::size(codes)))]));
+         }},
+        {"group gone from the database",
+         [&] {
+             // Twice at most: the layers moved to a group need some left.
+             if (removed == 2 || groups.size() < 3) return;
+             const size_t at = size_t(any(int(groups.size())));
+             db.Remove(groups[at]);
+             groups.erase(groups.begin() + ptrdiff_t(at));
+             ++removed;
+         }},
+        {"layer gone, the table built again",
+         [&] {
+             if (gone == 2) return;
+             const size_t at = size_t(any(int(layers.size())));
+             db.Remove(layers[at]);
+             layers.erase(layers.begin() + ptrdiff_t(at));
+             ++gone;
+             m.Build();
+         }},
+        {"group in a second database",
+         [&] {
+             // Made with a layer under it, or gone with its database.
+             if (other) {
+                 other.reset();
+                 return;
+             }
+             other = std::make_unique<CPodDatabase>();
+             const std::string file = folder.File(("other" + std::to_string(others++) + ".pod").c_str());
+             ASSERT_TRUE(other->Create(file.c_str(), 134, 128));
+             MapLayer* group = maptest::AddNew<MapLayer>(*other, TC::kUrban, "Elsewhere");
+             anyLayer().SetParent(group);
+         }},
+        {"movement factor", [&] { anyLayer().SetMovementFactor(any(6), anyFactor()); }},
+        {"hit effect", [&] { anyLayer().SetHitEffect(any(2), anyFactor()); }},
+        {"name", [&] { anyLayer().SetName(any(2) == 0 ? "Renamed" : "Again"); }},
+        {"shape", [&] { maptest::AddShape<MapArea>(db, anyLayer(), {P(10, 10), P(90, 10), P(90, 90)}); }},
+        {"unrelated object", [&] { maptest::AddNew<MapLayer>(db, TC::kTexts, "Unrelated"); }},
+    };
+
+    std::vector<LineOfSightRequest> lines;
+    std::uniform_int_distribution<int> at(0, kSize - 1);
+    std::uniform_int_distribution<int> near(-2500, 2500);
+    for (int i = 0; i < 150; ++i) {
+        LineOfSightRequest r = MapSightRequest(P(at(rng), at(rng)), P(0, 0), any(12) - 1, any(3));
+        r.target = P(std::clamp(r.observer.GetX() + near(rng), 0, kSize - 1),
+                     std::clamp(r.observer.GetY() + near(rng), 0, kSize - 1));
+        r.targetFormation = any(3) == 0 ? SightLine::kRoadColumn : 0;
+        lines.push_back(r);
+    }
+
+    std::vector<SightCodeFigures> before(64);
+    for (int code = 0; code < 64; ++code) before[size_t(code)] = FreshCodeFigures(table, code);
+    int moved = 0, seen = 0;
+    for (int step = 0; step < 400; ++step) {
+        const Change& change = changes[any(int(std::size(changes)))];
+        change.apply();
+        const SightCodeFigures* kept = table.GetSightCodeFigures();
+        for (int code = 0; code < 64; ++code) {
+            const SightCodeFigures fresh = FreshCodeFigures(table, code);
+            const SightCodeFigures& figures =
+                kept[code].kept ? kept[code] : table.ReadSightCodeFigures(code);
+            ASSERT_TRUE(SameFigures(figures, fresh)) << "step " << step << " after " << change.what << ": code " << code;
+            moved += !SameFigures(before[size_t(code)], fresh);
+            before[size_t(code)] = fresh;
+        }
+        for (const LineOfSightRequest& r : lines) {
+            const CPodFloat plain = SightLine::GetVisibility(PlainView(table), r, 0, 0);
+            ASSERT_EQ(table.GetVisibility(r, 0, 0).GetRaw(), plain.GetRaw())
+                << "step " << step << " after " << change.what << ": (" << r.observer.GetX() << ", "
+                << r.observer.GetY() << ") to (" << r.target.GetX() << ", " << r.target.GetY() << ")";
+            seen += plain > CPodFloat() && plain < CPodFloat(1);
+        }
+    }
+    // The run reaches the cases it is for: figures that move, lines that lose.
+    EXPECT_GT(moved, 100);
+    EXPECT_GT(seen, 400 * 20);
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(gone, 2);
+    EXPECT_GT(others, 2);
 }
 
 // The sight lines' cell lookups divide by the cell size with a multiply: it
