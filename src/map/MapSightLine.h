@@ -220,11 +220,10 @@ CPodFloat WalkSightWords(const T& terrain, CPodFloat v, int start, int end, int 
     const size_t columns = size_t(terrain.GetColumns());
     const SightCodeFigures* const figures = terrain.GetCodeFigures();
     const int at = column >= 0 && column < SightCodeFigures::kColumns ? column : SightCodeFigures::kOtherColumn;
-    CPodFloat stepLoss = rangeLoss;
-    // 0 while the line has not passed below the ground; once it has,
-    // every later step pays the masking penalty too, and the limit stands
-    // below every step.
-    int64_t maskLimit = 0;
+    // Once the line has passed below the ground every later step pays the
+    // masking penalty too: the steps before that test for it, those after
+    // do not.
+    bool masked = false;
     int urban = 0;
     int j = start;
     // The steps before the target's zone, then those in it.
@@ -242,48 +241,60 @@ CPodFloat WalkSightWords(const T& terrain, CPodFloat v, int start, int end, int 
             // 0, has no codes).
             const uint32_t base = word & ~uint32_t(0x7FF);
             const SightStepRun run = GetStepRun(terrain, figures, word >> 11, n, at, zone != 0);
-            const int64_t lower = run.lower, higher = run.higher, urbanLimit = run.urbanLimit;
-            // Each step's whole loss, the step's and its hit's, as one sum:
-            // the figures wrap, so taking it away equals taking the two away
-            // one after the other.
-            const CPodFloat lossNone = stepLoss + run.belowNone, lossHigher = stepLoss + run.belowHigher,
-                            lossBoth = stepLoss + run.belowBoth;
-            const uint32_t height = word - base;
-            // Steps after this one that the zone still holds.
-            const int left = to - j;
+            // The step's height, and the steps after it that the zone holds.
+            uint32_t height = word - base;
+            int left = to - j;
             // The run's steps; a run of an urban area's cells also counts
             // those under its layer. Its figures are copied in and out, so
-            // that the steps keep them in registers.
-            const auto walk = [&](auto urbanRun) {
+            // that the steps keep them in registers. A step below the ground
+            // before the line is masked ends the walk before it changes
+            // anything, so that the masked walk takes the step up again.
+            enum class End { kRun, kCut, kMasked };
+            const auto walk = [&](auto layersRun, auto urbanRun, auto maskedRun) {
+                // The layers of the run, 0 to 2: no step is below the limit of
+                // a layer the run has not.
+                constexpr int kLayers = decltype(layersRun)::value;
+                constexpr bool kUrbanRun = decltype(urbanRun)::value;
+                constexpr bool kMaskedRun = decltype(maskedRun)::value;
+                // Each step's whole loss, the step's and its hit's, as one
+                // sum: the figures wrap, so taking it away equals taking the
+                // two away one after the other.
+                const CPodFloat stepLoss = kMaskedRun ? kMaskingPenalty + rangeLoss : rangeLoss;
+                const CPodFloat none = stepLoss + run.belowNone, high = stepLoss + run.belowHigher,
+                                both = stepLoss + run.belowBoth;
+                const int64_t lower = run.lower, higher = run.higher, urbanLimit = run.urbanLimit;
+                const int64_t stepX = dx, stepY = dy, stepH = dh, count = n;
+                const uint32_t* const cells = words;
+                const size_t width = columns;
+                const uint32_t codes = base;
                 CPodFloat seen = v;
-                int64_t x = accX, y = accY, h = accH, mask = maskLimit;
+                int64_t x = accX, y = accY, h = accH;
                 uint32_t g = height;
                 int u = urban, steps = left;
-                CPodFloat none = lossNone, high = lossHigher, both = lossBoth;
-                bool more = true;
+                End ended = End::kRun;
                 for (;;) {
-                    const int64_t above = h - int64_t(g) * n;
-                    x += dx;
-                    y += dy;
-                    h += dh;
-                    if constexpr (decltype(urbanRun)::value) {
-                        if (above < urbanLimit && ++u > kMaxUrbanCells) {
-                            more = false;
+                    const int64_t above = h - int64_t(g) * count;
+                    if constexpr (!kMaskedRun) {
+                        if (above < 0) {
+                            ended = End::kMasked;
                             break;
                         }
                     }
-                    if (above < mask) {
-                        stepLoss = kMaskingPenalty + rangeLoss;
-                        mask = INT64_MIN;
-                        none += kMaskingPenalty;
-                        high += kMaskingPenalty;
-                        both += kMaskingPenalty;
+                    x += stepX;
+                    y += stepY;
+                    h += stepH;
+                    if constexpr (kUrbanRun) {
+                        if (above < urbanLimit && ++u > kMaxUrbanCells) {
+                            ended = End::kCut;
+                            break;
+                        }
                     }
-                    CPodFloat loss = above < higher ? high : none;
-                    loss = above < lower ? both : loss;
+                    CPodFloat loss = none;
+                    if constexpr (kLayers > 0) loss = above < higher ? high : loss;
+                    if constexpr (kLayers > 1) loss = above < lower ? both : loss;
                     seen -= loss;
                     if (seen <= kCutOff) {
-                        more = false;
+                        ended = End::kCut;
                         break;
                     }
                     if (steps == 0) {
@@ -291,7 +302,7 @@ CPodFloat WalkSightWords(const T& terrain, CPodFloat v, int start, int end, int 
                         break;
                     }
                     --steps;
-                    g = words[size_t(byCell.Divide(uint64_t(x))) + size_t(byCell.Divide(uint64_t(y))) * columns] - base;
+                    g = cells[size_t(byCell.Divide(uint64_t(x))) + size_t(byCell.Divide(uint64_t(y))) * width] - codes;
                     if (g > 0x7FF) {
                         j = to - steps;
                         break;
@@ -301,12 +312,33 @@ CPodFloat WalkSightWords(const T& terrain, CPodFloat v, int start, int end, int 
                 accX = x;
                 accY = y;
                 accH = h;
-                maskLimit = mask;
+                height = g;
+                left = steps;
                 urban = u;
-                return more;
+                return ended;
             };
-            const bool more = urbanLimit != INT64_MIN ? walk(std::true_type()) : walk(std::false_type());
-            if (!more) return CPodFloat();
+            // The lower limit stands below the higher (or both at INT64_MIN),
+            // and an urban area's is one of them.
+            const int layers = run.higher == INT64_MIN ? 0 : run.lower == INT64_MIN ? 1 : 2;
+            const bool urbanRun = run.urbanLimit != INT64_MIN;
+            const auto walkRun = [&](auto maskedRun) {
+                using Layers0 = std::integral_constant<int, 0>;
+                using Layers1 = std::integral_constant<int, 1>;
+                using Layers2 = std::integral_constant<int, 2>;
+                if (layers == 0) return walk(Layers0(), std::false_type(), maskedRun);
+                if (layers == 1)
+                    return urbanRun ? walk(Layers1(), std::true_type(), maskedRun)
+                                    : walk(Layers1(), std::false_type(), maskedRun);
+                return urbanRun ? walk(Layers2(), std::true_type(), maskedRun)
+                                : walk(Layers2(), std::false_type(), maskedRun);
+            };
+            End ended = End::kMasked;
+            if (!masked) {
+                ended = walkRun(std::false_type());
+                masked = ended == End::kMasked;
+            }
+            if (ended == End::kMasked) ended = walkRun(std::true_type());
+            if (ended == End::kCut) return CPodFloat();
         }
     }
     return v;

@@ -325,6 +325,8 @@ TEST(MapSight, KeptCodeFiguresFollowEveryChangeOfTheLayersAndTheirGroups)
     m.Rect(TC::kVillage, 500, 4000, 1400, 4800);
     m.Rect(TC::kWoods, 800, 4300, 1100, 4600);  // woods in the village
     m.Rect(TC::kMarsh, 4000, 1000, 5500, 2200);
+    m.Rect(TC::kVillage, 3700, 3600, 4900, 4300);  // on the hill's slope
+    m.Rect(TC::kWoods, 3900, 3800, 4700, 4200);    // woods in it
     m.Line(TC::kHighway, {P(0, 3050), P(kSize - 1, 3050)});
     m.Line(TC::kRoad, {P(300, 300), P(5700, 5700)});
     for (int band = 26; band <= 28; ++band) {
@@ -413,6 +415,12 @@ TEST(MapSight, KeptCodeFiguresFollowEveryChangeOfTheLayersAndTheirGroups)
         {"shape", [&] { maptest::AddShape<MapArea>(db, anyLayer(), {P(10, 10), P(90, 10), P(90, 90)}); }},
         {"unrelated object", [&] { maptest::AddNew<MapLayer>(db, TC::kTexts, "Unrelated"); }},
     };
+
+    // Light reductions at first, so that lines live on past masking ground
+    // through runs of one layer and of two.
+    for (MapRegionLayer* layer : layers)
+        for (int column = 0; column < SightCodeFigures::kColumns; ++column)
+            layer->SetVisibilityReduction(column, CPodFloat::FromRaw(any(300)));
 
     std::vector<LineOfSightRequest> lines;
     std::uniform_int_distribution<int> at(0, kSize - 1);
