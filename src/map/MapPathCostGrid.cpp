@@ -21,9 +21,10 @@ void MapPathCostGrid::Resize(int columns, int rows, int cellSize)
 void MapPathCostGrid::Reset(int columns, int rows, int cellSize)
 {
     Resize(columns, rows, cellSize);
-    // Past an eighth of the grid one sweeping fill is quicker than the
-    // scattered writes.
-    if (m_writtenCount > m_cells.size() / 8) {
+    // Past half of the grid one sweep is quicker than the scattered writes:
+    // a cost is a quarter of its cell's bytes, so the sweep writes every
+    // line of the grid.
+    if (m_writtenCount > m_cells.size() / 2) {
         for (MapPathCostCell& cell : m_cells) {
             cell.cost = kUnreached;
         }
