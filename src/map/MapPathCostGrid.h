@@ -22,7 +22,7 @@ protected:
 // table keeps there: the closed check of a popped state and the expansion
 // of a cell read one line for a cell and the neighbours beside it, where two
 // lists side by side would read two.
-struct MapPathCostCell {
+struct alignas(16) MapPathCostCell {
     int32_t cost;
     uint32_t stamp;    // of the step-cost table's serving that filled the times
     int32_t straight;  // the step-cost table's kImpassable for a cell no search enters
