@@ -7,6 +7,7 @@
 #include "ai/intel/ScenVisibleThreats.h"
 #include "ai/scheduling/ScenContactIndex.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
+#include "foundation/base/ScratchVector.h"
 #include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
@@ -58,6 +59,7 @@ private:
     [[gnu::noinline]] void Gather()
     {
         m_contacts.clear();
+        m_contacts.reserve(m_threats.GetThreats().size());
         m_filter = {};
         for (const ScenUnitThreat& threat : m_threats.GetThreats()) {
             m_contacts.push_back(threat.GetContact());
@@ -156,7 +158,10 @@ void ScenPlanScheduling::UpdateVisibleThreats()
     // the contacts that can concern the unit are visited, in list order; the
     // others would neither draw nor change anything.
     const ScenSide::IntelForceList& contacts = side->GetIntelForces();
-    std::vector<int32_t> candidates;
+    // Every unit's pass lists candidates: the thread's passes share one buffer.
+    static thread_local std::vector<int32_t> candidateStore;
+    ScratchVector<int32_t> candidateLease(candidateStore);
+    std::vector<int32_t>& candidates = *candidateLease;
     ScenContactIndex& contactIndex = side->GetContactIndex();
     contactIndex.Collect(here, ownRadius, threats, candidates);
     // The index leaves out nearly every contact its copy shows the pass quiet
