@@ -52,3 +52,21 @@ inline bool CertainlyShort(const ZRSize<int32_t>& offset, int64_t limit)
     const int64_t bound = limit - limit / 1000 - 8;
     return bound > 0 && x * x + y * y < bound * bound;
 }
+
+// 1 - d / range in fixed point, the clear share of a sighting at distance d.
+inline CPodFloat ClearShare(int32_t d, int32_t range)
+{
+    return CPodFloat(1) - CPodFloat(d) / CPodFloat(range);
+}
+
+// Whether ClearShare(d, range) > level, for 0 <= d <= range, without the
+// division: below 2^19 neither whole number wraps, the quotient's raw figure
+// is floor(4096 d / range), and the share's 4096 less it, so the share
+// exceeds the level exactly when 4096 d < (4096 - level's raw) range.
+inline bool IsClearShareAbove(int32_t d, int32_t range, CPodFloat level)
+{
+    if (range >= (1 << 19))
+        return ClearShare(d, range) > level;
+    const int64_t room = 4096 - int64_t(level.GetRaw());
+    return room > 0 && int64_t(d) * 4096 < room * range;
+}
