@@ -35,13 +35,19 @@ inline bool IsPlain(int64_t value)
 
 // Whether the distance of a plain displacement certainly exceeds the limit,
 // with room for the rounding of the fixed-point distance. The sighting pass
-// and the contact index that spares it candidates must settle alike.
+// and the contact index that spares it candidates must settle alike; the
+// index tests the squared length it has worked out already.
+inline bool IsSquareCertainlyBeyond(int64_t square, int64_t limit)
+{
+    const int64_t bound = limit + limit / 1000 + 8;
+    return square > bound * bound;
+}
+
 inline bool CertainlyBeyond(const ZRSize<int32_t>& offset, int64_t limit)
 {
     const int64_t x = offset.GetX();
     const int64_t y = offset.GetY();
-    const int64_t bound = limit + limit / 1000 + 8;
-    return x * x + y * y > bound * bound;
+    return IsSquareCertainlyBeyond(x * x + y * y, limit);
 }
 
 // The same room the other way: the distance is certainly under the limit.
