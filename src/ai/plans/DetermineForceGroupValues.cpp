@@ -553,6 +553,30 @@ void ForceRatioCellSums::Update(const std::vector<const ScenBaseForce*>* changed
         lookOnce(m_unvouched[k]);
 }
 
+void ForceRatioCellSums::UpdateRaisedSince(uint64_t since)
+{
+    if (!TypesHold()) {
+        LookAll();
+        return;
+    }
+    const uint64_t round = ++m_round;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        Slot& slot = m_slots[i];
+        if (slot.unit->GetRatioRaisedRevision() > since) {
+            slot.lookedInRound = round;
+            Look(int32_t(i));
+        }
+    }
+    const size_t unvouched = m_unvouched.size();
+    for (size_t k = 0; k < unvouched; ++k) {
+        Slot& slot = m_slots[size_t(m_unvouched[k])];
+        if (slot.lookedInRound != round) {
+            slot.lookedInRound = round;
+            Look(m_unvouched[k]);
+        }
+    }
+}
+
 int32_t ForceRatioCellSums::CellAt(int64_t x, int64_t y, bool create)
 {
     const bool spanned = !m_dense.empty();

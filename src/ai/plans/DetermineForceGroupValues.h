@@ -102,6 +102,10 @@ public:
     // their figures), and at every unit when the kept types no longer vouch
     // for the others' figures; changed null: at every unit.
     void Update(const std::vector<const ScenBaseForce*>* changed);
+    // Looks again at the units raised after the revision since (as told by
+    // each unit's latest raise), as Update does for the units of the raises
+    // since then: for when the log no longer reaches back, or names many.
+    void UpdateRaisedSince(uint64_t since);
     // Fills values for the units on the map not farther than the range from
     // the point, as DetermineForceRatioValues would for them; false when only
     // the ordered walk can tell. count: how many units that is.

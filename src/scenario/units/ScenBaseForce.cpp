@@ -241,6 +241,7 @@ uint64_t RaiseRatioFiguresRevision(const ScenBaseForce* force)
 void ScenBaseForce::NoteRatioFiguresChange()
 {
     m_ratioFiguresStamp = RaiseRatioFiguresRevision(this);
+    m_ratioRaisedRevision = m_ratioFiguresStamp;
 }
 
 bool ScenBaseForce::CollectRatioFiguresChanges(uint64_t since, uint64_t until, std::vector<const ScenBaseForce*>& out)
@@ -262,7 +263,7 @@ bool ScenBaseForce::CollectRatioFiguresChanges(uint64_t since, uint64_t until, s
 void ScenBaseForce::NoteRatioFiguresPlaceChange()
 {
     // Logged like any raise: the sums near a point follow the log.
-    RaiseRatioFiguresRevision(this);
+    m_ratioRaisedRevision = RaiseRatioFiguresRevision(this);
 }
 
 uint64_t ScenBaseForce::GetBreakingRevision()

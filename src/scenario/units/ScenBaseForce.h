@@ -251,6 +251,10 @@ public:
     // being written. Never dereferences them: a force may have gone since.
     static bool CollectRatioFiguresChanges(uint64_t since, uint64_t until, std::vector<const ScenBaseForce*>& out);
     uint64_t GetRatioFiguresStamp() const { return m_ratioFiguresStamp; }
+    // The revision of the unit's latest raise, those of its location included:
+    // a unit whose latest raise is not after a revision has not been raised
+    // since, however far back the log reaches.
+    uint64_t GetRatioRaisedRevision() const { return m_ratioRaisedRevision; }
     CPodFloat GetFacing() const { return m_facing; }
     void SetFacing(CPodFloat facing);
     CPodFloat GetSpeed() const { return m_speed; }
@@ -811,6 +815,7 @@ protected:
     int32_t m_spareCode = 0;
     int32_t m_routStatus = 0;
     uint64_t m_ratioFiguresStamp = 0;
+    uint64_t m_ratioRaisedRevision = 0;
     CPodFloat m_staffQuality{1};
     int32_t m_personnel = 0;
     CPodFloat m_strength{1};

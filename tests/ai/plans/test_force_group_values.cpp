@@ -375,8 +375,9 @@ TEST_F(ForceGroupValuesTest, TheUnitsKeptRatioFiguresEqualFreshOnesThroughRandom
 // ordered sum over the units on the map not farther than the range, through a
 // random sequence of changes: a unit moved (often onto or beside a cell's
 // edge), its men, rout, status, a rating or its type changed, a type's own
-// figures edited, or something the sums do not read; now and then the log of
-// changes is not handed over, so that every unit is looked at. A unit may be
+// figures edited, or something the sums do not read; the cells follow the log
+// of changes, or each unit's latest raise, or now and then look at every unit
+// (as when the log no longer reaches back). A unit may be
 // changed many times over between updates (the log then names it again and
 // again, its last change being the one that holds), and units outside the
 // list change too. The points and ranges put the cells' corners on and about
@@ -450,10 +451,17 @@ TEST_F(ForceGroupValuesTest, TheCellSumsNearAPointEqualAFreshSumThroughRandomCha
                 for (int n = pick(4); n > 0; --n)
                     changes[size_t(pick(int(changes.size())))](*pool[size_t(pick(int(pool.size())))]);
             const uint64_t now = ScenBaseForce::GetRatioFiguresRevision();
+            // Each way of bringing the cells up to date: by the log, by every
+            // unit's latest raise, and by looking at every unit.
             std::vector<const ScenBaseForce*> changed;
-            const bool logged = pick(10) != 0 && ScenBaseForce::CollectRatioFiguresChanges(revision, now, changed);
+            const int way = pick(10);
+            if (way < 3)
+                cells.UpdateRaisedSince(revision);
+            else if (way < 9 && ScenBaseForce::CollectRatioFiguresChanges(revision, now, changed))
+                cells.Update(&changed);
+            else
+                cells.Update(nullptr);
             revision = now;
-            cells.Update(logged ? &changed : nullptr);
 
             const ZRPoint<int32_t> point = pick(8) == 0 ? P(-onEdge(), onEdge()) : P(onEdge(), onEdge());
             const int32_t range = pick(3) == 0 ? pick(4500) : ranges[size_t(pick(int(std::size(ranges))))];
