@@ -9,6 +9,8 @@
 #include "estab/EstabForce.h"
 #include "foundation/base/Saturating.h"
 #include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ForceRatioFigures.h"
 #include "scenario/units/ScenCommander.h"
@@ -55,7 +57,7 @@ void AddRatings(ForceGroupValues& v, const ForceRatioFigures& f)
 } // namespace
 
 DetermineForceGroupValuesFunction::DetermineForceGroupValuesFunction(ScenForceGroup& group, ForceGroupValues& values)
-    : m_group(group), m_values(values)
+    : m_group(group), m_values(values), m_now(ScenarioNow())
 {
     m_values.Reset();
 }
@@ -66,6 +68,13 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
     if (!force || force->GetStatus() == ScenBaseForce::kStatusDestroyed)
         return false;
     const EstabForce* estab = force->GetEstabForce();
+    const ScenSide* side = force->GetSide();
+    if (!m_sideRead || side != m_side) {
+        m_sideRead = true;
+        m_side = side;
+        m_sideRoot = side ? side->GetOnMapRootForce() : nullptr;
+        m_intel = side ? side->GetIntel() : nullptr;
+    }
     // The unit's firepower, ratings and values, kept by it while they hold:
     // every group above it asks them each minute.
     const ForceRatioFigures& figures = GetRatioFigures(*force);
@@ -187,11 +196,11 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
             AddEachSaturated(v.antiPersonnel[i], footOrMotorisedAP[i], antiPersonnel);
             AddEachSaturated(v.antiArmour[i], footOrMotorisedAA[i], antiArmour);
         }
-        Add(v.locationValue, EstimateFireExposureAt(force->GetLocation(), *force));
+        Add(v.locationValue, EstimateFireExposureAt(force->GetLocation(), *force, m_intel));
     }
 
     Add(v.personnel, men);
-    v.contactValue += force->GetContactValue();
+    v.contactValue += force->GetContactValue(m_now);
     Add(v.afvCount, force->GetAFVCount());
     Add(v.nonAFVCount, force->GetNonAFVCount());
     Add(v.fuelledVehicleCount, force->GetFuelledVehicleCount());
@@ -205,7 +214,7 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
 
     AddRatings(v, figures);
 
-    Add(v.staffEfficiency, force->GetStaffEfficiency());
+    Add(v.staffEfficiency, force->GetStaffEfficiency(force == m_sideRoot));
     if (const ScenCommander* commander = force->GetCommander())
         Add(v.commanderEfficiency, commander->GetEfficiency());
 

@@ -6,12 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/base/ZRDateTime.h"
 #include "scenario/model/ScenForceGroup.h"
 
 class CPodDatabase;
 class EstabForce;
 class ForceGroupValues;
 class ScenBaseForce;
+class ScenSide;
+class ScenSideIntel;
 struct ForceRatioFigures;
 
 class DetermineForceGroupValuesFunction : public ForceGroupProcessFunction {
@@ -22,6 +25,13 @@ public:
 private:
     ScenForceGroup& m_group;
     ForceGroupValues& m_values;
+    // Read once for the walk, whose units are mostly of one side: adding them
+    // up moves neither the time nor a side's on-map root or picture.
+    ZRDateTime m_now;
+    bool m_sideRead = false;
+    const ScenSide* m_side = nullptr;
+    const ScenRealForce* m_sideRoot = nullptr;
+    const ScenSideIntel* m_intel = nullptr;
 };
 
 // Resets the record and adds every unit of the group to it (the averages and

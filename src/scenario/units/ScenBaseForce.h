@@ -549,6 +549,9 @@ public:
     // What a unit weighs on a headquarters' staff, 0.25 to 4.
     static CPodFloat GetStaffLoadWeight(const ScenBaseForce* hq, const ScenBaseForce* unit);
     CPodFloat GetStaffEfficiency() const;
+    // The same, for a caller that asks it of many units and has looked up
+    // whether this one is its side's on-map root force.
+    CPodFloat GetStaffEfficiency(bool topHQ) const;
     // noRandom takes the chance factor at its low end instead of a draw.
     ZRDuration GetUnitOrdersDelay(bool noRandom) const;
     ZRDuration GetInheritedOrdersDelay(bool noRandom) const;

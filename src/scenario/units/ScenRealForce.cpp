@@ -976,7 +976,7 @@ ZRDateTime ScenRealForce::GetFireContactTime() const
 
 CPodFloat ScenRealForce::GetContactValue() const
 {
-    return HasRecentFireContact(ScenarioNow(), 60) ? CPodFloat(1.0) : CPodFloat();
+    return GetContactValue(ScenarioNow());
 }
 
 bool ScenRealForce::IsMounted() const
