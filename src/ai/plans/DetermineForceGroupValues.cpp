@@ -39,6 +39,8 @@ void KeepLarger(CPodFloat& largest, CPodFloat& sum, CPodFloat value)
 }
 
 const ForceRatioFigures& GetRatioFigures(const ScenRealForce& force);
+// The same with the unit's type, already read.
+const ForceRatioFigures& GetRatioFigures(const ScenRealForce& force, const EstabForce* estab);
 
 // The eight ratings, each summed as weighted by the men and as its own total;
 // a product that passes the 64-bit ends stops at the end of its sign.
@@ -77,10 +79,11 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
     }
     // The unit's firepower, ratings and values, kept by it while they hold:
     // every group above it asks them each minute.
-    const ForceRatioFigures& figures = GetRatioFigures(*force);
+    const ForceRatioFigures& figures = GetRatioFigures(*force, estab);
     const int32_t men = force->GetPersonnel();
     const int rout = force->GetRoutStatus();
-    const bool isStatic = force->IsStatic();
+    // IsStatic and GetMovementClass from the type already read.
+    const bool isStatic = estab && estab->GetCombatClass() == ScenBaseForce::kCategoryStatic;
     const bool refuelling = force->GetReactionStatus() == kReactionRefueling;
     const bool lowOnFuel = force->IsFuelBelow(CPodFloat(0.1));
     const bool usable = !isStatic && !refuelling && !lowOnFuel;
@@ -91,7 +94,7 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
         const int targetClass = estab->GetTargetClass();
         if (targetClass >= 0 && targetClass < 3)
             ++v.targetClassCount[targetClass];
-        const int movementClass = force->GetMovementClass();
+        const int movementClass = force->GetMovementClass(estab);
         foot = movementClass == 0 || movementClass == 1 || movementClass == 3;
         ++(foot ? v.footCount : v.motorisedCount);
 
@@ -187,14 +190,11 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
 
         Table& footOrMotorisedAP = foot ? v.footAntiPersonnel : v.motorisedAntiPersonnel;
         Table& footOrMotorisedAA = foot ? v.footAntiArmour : v.motorisedAntiArmour;
-        static_assert(ForceGroupValues::kFireIndexCount == 2 && ForceRatioFigures::kBandCount == ForceGroupValues::kBandCount);
+        static_assert(ForceGroupValues::kFireIndexCount == ForceRatioFigures::kFireIndexCount &&
+                      ForceRatioFigures::kBandCount == ForceGroupValues::kBandCount);
         for (int i = 0; i < ForceGroupValues::kFireIndexCount; ++i) {
-            const int32_t(&antiPersonnel)[ForceGroupValues::kBandCount] =
-                i == 0 ? figures.firstIndexAntiPersonnel : figures.antiPersonnel;
-            const int32_t(&antiArmour)[ForceGroupValues::kBandCount] =
-                i == 0 ? figures.firstIndexAntiArmour : figures.antiArmour;
-            AddEachSaturated(v.antiPersonnel[i], footOrMotorisedAP[i], antiPersonnel);
-            AddEachSaturated(v.antiArmour[i], footOrMotorisedAA[i], antiArmour);
+            AddEachSaturated(v.antiPersonnel[i], footOrMotorisedAP[i], figures.antiPersonnel[i]);
+            AddEachSaturated(v.antiArmour[i], footOrMotorisedAA[i], figures.antiArmour[i]);
         }
         Add(v.locationValue, EstimateFireExposureAt(force->GetLocation(), *force, m_intel));
     }
@@ -242,8 +242,12 @@ namespace {
 // The force ratios' figures of one unit, as Process takes them.
 const ForceRatioFigures& GetRatioFigures(const ScenRealForce& force)
 {
+    return GetRatioFigures(force, force.GetEstabForce());
+}
+
+const ForceRatioFigures& GetRatioFigures(const ScenRealForce& force, const EstabForce* estab)
+{
     ForceRatioFigures& f = force.GetRatioFiguresMemo();
-    const EstabForce* estab = force.GetEstabForce();
     const int32_t estabChanges = estab ? estab->GetChangeCounter() : 0;
     if (f.stamp == force.GetRatioFiguresStamp() && f.estab == estab && f.estabChanges == estabChanges)
         return f;
@@ -259,14 +263,12 @@ const ForceRatioFigures& GetRatioFigures(const ScenRealForce& force)
     if (estab) {
         int16_t antiPersonnel[ForceGroupValues::kBandCount];
         int16_t antiArmour[ForceGroupValues::kBandCount];
-        for (int index = 0; index < 2; ++index) {
+        for (int index = 0; index < ForceRatioFigures::kFireIndexCount; ++index) {
             force.GetAntiPersonnelValues(index, antiPersonnel);
             force.GetAntiArmourValues(index, antiArmour);
-            int32_t* const personnelBands = index == 0 ? f.firstIndexAntiPersonnel : f.antiPersonnel;
-            int32_t* const armourBands = index == 0 ? f.firstIndexAntiArmour : f.antiArmour;
             for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
-                personnelBands[b] = antiPersonnel[b] / divisor;
-                armourBands[b] = antiArmour[b] / divisor;
+                f.antiPersonnel[index][b] = antiPersonnel[b] / divisor;
+                f.antiArmour[index][b] = antiArmour[b] / divisor;
             }
         }
     }
@@ -294,10 +296,10 @@ void AddForceRatioFigures(ForceGroupValues& v, const ScenRealForce& force)
 {
     const ForceRatioFigures& f = GetRatioFigures(force);
     if (f.hasEstab) {
-        constexpr int kIndex = 1;
+        constexpr int kIndex = ForceRatioFigures::kRatioFireIndex;
         for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
-            Add(v.antiPersonnel[kIndex][b], f.antiPersonnel[b]);
-            Add(v.antiArmour[kIndex][b], f.antiArmour[b]);
+            Add(v.antiPersonnel[kIndex][b], f.antiPersonnel[kIndex][b]);
+            Add(v.antiArmour[kIndex][b], f.antiArmour[kIndex][b]);
         }
     }
     Add(v.personnel, f.personnel);
@@ -334,8 +336,9 @@ namespace {
 void RatioFields(const ForceRatioFigures& f, int32_t (&out)[25])
 {
     for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
-        out[b] = f.hasEstab ? f.antiPersonnel[b] : 0;
-        out[ForceGroupValues::kBandCount + b] = f.hasEstab ? f.antiArmour[b] : 0;
+        constexpr int kIndex = ForceRatioFigures::kRatioFireIndex;
+        out[b] = f.hasEstab ? f.antiPersonnel[kIndex][b] : 0;
+        out[ForceGroupValues::kBandCount + b] = f.hasEstab ? f.antiArmour[kIndex][b] : 0;
     }
     int32_t* rest = out + 2 * ForceGroupValues::kBandCount;
     rest[0] = f.personnel;
@@ -438,7 +441,7 @@ bool ForceRatioTotals::Fill(ForceGroupValues& values) const
                                        WeightedPart(kNegativeHigh, kNegativeLow, r), INT64_MIN, INT64_MAX,
                                        values.weightedRatings[r]))
             return false;
-    constexpr int kIndex = 1;
+    constexpr int kIndex = ForceRatioFigures::kRatioFireIndex;
     for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
         values.antiPersonnel[kIndex][b] = totals[b];
         values.antiArmour[kIndex][b] = totals[ForceGroupValues::kBandCount + b];

@@ -508,9 +508,10 @@ void ScenBaseForce::CopyBaseValues(const ScenBaseForce& other)
     NotePlacementChange();
 }
 
-int32_t ScenBaseForce::GetMovementClass() const
+int32_t ScenBaseForce::GetMovementClass() const { return GetMovementClass(GetEstabForce()); }
+
+int32_t ScenBaseForce::GetMovementClass(const EstabForce* estab) const
 {
-    EstabForce* estab = GetEstabForce();
     if (!estab)
         return 1;
     const int32_t moveType = estab->GetMoveType();

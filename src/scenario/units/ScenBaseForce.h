@@ -323,6 +323,8 @@ public:
 
     void CopyBaseValues(const ScenBaseForce& other);
     int32_t GetMovementClass() const;
+    // The same with the unit's type (GetEstabForce), already read.
+    int32_t GetMovementClass(const EstabForce* estab) const;
     bool IsStatic() const;
     // Artillery always deploys to fire and armour never; other units when the
     // weapons that must deploy give at least 0.4 of their firepower at 100 m.
