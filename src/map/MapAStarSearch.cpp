@@ -241,7 +241,7 @@ void MapAStarSearchParams::PrepareStepCosts()
     // place between requests: times read from them serve one search only.
     const bool shareable = !m_request->GetExposureLayer() && !m_request->GetCellSlowdownTable();
     m_stepCosts = &m_table->GetStepCostTable();
-    m_stepCosts->Prepare(m_grid ? *m_grid : TableGrid(), key, shareable);
+    m_stepCosts->Prepare(m_table->GetCellCount(), key, shareable);
     PrepareCellSpeeds();
 }
 
@@ -295,8 +295,10 @@ void MapAStarSearchParams::ExpandCell(const State& s, Context& context, MapPathC
     // Everything the neighbours read is held in locals: through the state's
     // reference and the tables' members the compiler would load them again
     // after every store of a step time and every push.
-    const uint32_t stamp = m_stepCosts->GetStamp();
-    MapPathCostCell* const cells = grid.GetCells();
+    MapStepCostTable& stepCosts = *m_stepCosts;
+    MapStepCostTable::Entry* const entries = stepCosts.GetEntries();
+    const uint32_t stamp = stepCosts.GetStamp();
+    const int32_t* const costs = grid.GetCosts();
     const int column0 = s.column;
     const int row0 = s.row;
     const int32_t g0 = s.g;
@@ -314,16 +316,16 @@ void MapAStarSearchParams::ExpandCell(const State& s, Context& context, MapPathC
             continue;
         }
         const int index = centre + n.dc + n.dr * columns;
-        MapPathCostCell& cell = cells[index];
-        if (cell.stamp != stamp) {
-            CostSteps(column, row, cell.straight, cell.diagonal);
-            cell.stamp = stamp;
+        MapStepCostTable::Entry& entry = entries[index];
+        if (entry.stamp != stamp) {
+            CostSteps(column, row, entry.straight, entry.diagonal);
+            entry.stamp = stamp;
         }
-        if (cell.straight == MapStepCostTable::kImpassable) {
+        if (entry.straight == MapStepCostTable::kImpassable) {
             continue;
         }
-        const int32_t g = SaturatedAdd(g0, n.weight == 10 ? cell.straight : cell.diagonal);
-        const int32_t cost = cell.cost;
+        const int32_t g = SaturatedAdd(g0, n.weight == 10 ? entry.straight : entry.diagonal);
+        const int32_t cost = costs[index];
         if (cost == MapPathCostGrid::kUnreached || cost > g) {
             State next;
             next.column = int16_t(column);

@@ -13,24 +13,21 @@ void MapPathCostGrid::Resize(int columns, int rows, int cellSize)
     m_columns = columns > 0 ? columns : 0;
     m_rows = rows > 0 ? rows : 0;
     m_cellSize = cellSize;
-    m_cells.assign(size_t(m_columns) * size_t(m_rows), MapPathCostCell{kUnreached, 0, 0, 0});
-    m_written.assign(m_cells.size() + 1, 0);
+    m_costs.assign(size_t(m_columns) * size_t(m_rows), kUnreached);
+    m_written.assign(m_costs.size() + 1, 0);
     m_writtenCount = 0;
 }
 
 void MapPathCostGrid::Reset(int columns, int rows, int cellSize)
 {
     Resize(columns, rows, cellSize);
-    // Past half of the grid one sweep is quicker than the scattered writes:
-    // a cost is a quarter of its cell's bytes, so the sweep writes every
-    // line of the grid.
-    if (m_writtenCount > m_cells.size() / 2) {
-        for (MapPathCostCell& cell : m_cells) {
-            cell.cost = kUnreached;
-        }
+    // Past an eighth of the grid one sweeping fill is quicker than the
+    // scattered writes.
+    if (m_writtenCount > m_costs.size() / 8) {
+        std::fill(m_costs.begin(), m_costs.end(), kUnreached);
     } else {
         for (size_t i = 0; i < m_writtenCount; ++i) {
-            m_cells[size_t(m_written[i])].cost = kUnreached;
+            m_costs[size_t(m_written[i])] = kUnreached;
         }
     }
     m_writtenCount = 0;

@@ -18,17 +18,6 @@ protected:
     ~MapPathCostView() = default;
 };
 
-// A cell's cost beside the times of the steps into it, which the step-cost
-// table keeps there: the closed check of a popped state and the expansion
-// of a cell read one line for a cell and the neighbours beside it, where two
-// lists side by side would read two.
-struct alignas(16) MapPathCostCell {
-    int32_t cost;
-    uint32_t stamp;    // of the step-cost table's serving that filled the times
-    int32_t straight;  // the step-cost table's kImpassable for a cell no search enters
-    int32_t diagonal;
-};
-
 class MapPathCostGrid {
 public:
     static constexpr int32_t kUnreached = -1;
@@ -43,7 +32,7 @@ public:
     bool SetIfLower(int column, int row, int32_t cost) { return SetIfLower(column + row * m_columns, cost); }
     bool SetIfLower(int index, int32_t cost)
     {
-        int32_t& stored = m_cells[size_t(index)].cost;
+        int32_t& stored = m_costs[size_t(index)];
         const int32_t before = stored;
         if (cost == kUnreached || (before != kUnreached && before <= cost)) {
             return false;
@@ -55,11 +44,9 @@ public:
         m_writtenCount += size_t(before == kUnreached);
         return true;
     }
-    int32_t GetCost(int column, int row) const { return m_cells[size_t(column + row * m_columns)].cost; }
-    int32_t GetCost(int index) const { return m_cells[size_t(index)].cost; }
-    // A reset writes the costs alone; a resize sets every stamp to 0.
-    MapPathCostCell* GetCells() { return m_cells.data(); }
-    size_t GetCellCount() const { return m_cells.size(); }
+    int32_t GetCost(int column, int row) const { return m_costs[size_t(column + row * m_columns)]; }
+    int32_t GetCost(int index) const { return m_costs[size_t(index)]; }
+    const int32_t* GetCosts() const { return m_costs.data(); }
     // Column in the low 16 bits, row in the high 16 bits, both signed.
     int32_t GetCostOfPacked(uint32_t packed) const
     {
@@ -85,7 +72,7 @@ private:
     int32_t m_cellSize = 0;
     int32_t m_columns = 0;
     int32_t m_rows = 0;
-    std::vector<MapPathCostCell> m_cells;
+    std::vector<int32_t> m_costs;
     // The first m_writtenCount entries are the cells reached since the last
     // reset, each once, so that a reset after a short search clears only
     // those. One entry more than the grid has cells.

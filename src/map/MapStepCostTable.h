@@ -2,13 +2,10 @@
 // The travel times of a straight and of a diagonal step into each terrain
 // cell, as the quickest searches cost them. Filled cell by cell as searches
 // reach the cells, and kept for the next search while the movement table and
-// the search's parameters stay the same. The times live in the path-cost
-// grid's cells, beside the costs the searches read with them.
+// the search's parameters stay the same.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "map/MapPathCostGrid.h"
 
 // Which cell of a layer laid over the terrain table, from the same origin
 // and row by row, holds each terrain cell: a table by column and one by
@@ -46,7 +43,11 @@ private:
 
 class MapStepCostTable {
 public:
-    using Entry = MapPathCostCell;
+    struct Entry {
+        uint32_t stamp;
+        int32_t straight;  // kImpassable for a cell the table does not enter
+        int32_t diagonal;
+    };
     static constexpr int32_t kImpassable = -1;
 
     // What the times depend on besides the caller's own arrays.
@@ -60,14 +61,14 @@ public:
         friend bool operator==(const Key&, const Key&) = default;
     };
 
-    // Serves the next search over the grid's cells. The entries filled
-    // before stay valid only when both searches may share them and their
-    // keys are equal; a search whose times also depend on arrays the caller
-    // may change in place (exposure, control, slowdown) never shares. A
-    // resize of the grid sets the stamps to 0, which no serving carries.
-    void Prepare(MapPathCostGrid& grid, const Key& key, bool shareable);
+    // Serves the next search. The entries filled before stay valid only when
+    // both searches may share them and their keys are equal; a search whose
+    // times also depend on arrays the caller may change in place (exposure,
+    // control, slowdown) never shares.
+    void Prepare(int cells, const Key& key, bool shareable);
 
-    // An entry of the grid is filled when it carries the stamp.
+    // An entry is filled when it carries the stamp.
+    Entry* GetEntries() { return m_entries.data(); }
     uint32_t GetStamp() const { return m_stamp; }
 
     // The lookups of the exposure and of the control layer, kept with the
@@ -78,6 +79,7 @@ public:
 private:
     MapLayerCellIndex m_exposureCells;
     MapLayerCellIndex m_controlCells;
+    std::vector<Entry> m_entries;
     Key m_key;
     uint32_t m_stamp = 0;
     bool m_shareable = false;
