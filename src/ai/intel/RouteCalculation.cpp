@@ -117,6 +117,34 @@ int RouteCalculation::GetExposureAt(int layerIndex, int controlIndex) const
     return value;
 }
 
+bool RouteCalculation::HasNoExposure() const
+{
+    if (m_exposureLayer && m_layerWidth > 0 && m_layerHeight > 0) {
+        const size_t count = size_t(m_layerWidth) * size_t(m_layerHeight);
+        // No branch per value: a quiet layer is read to its end anyway.
+        uint32_t any = 0;
+        for (size_t i = 0; i < count; ++i) {
+            any |= m_exposureLayer[i];
+        }
+        if (any != 0) {
+            return false;
+        }
+    }
+    if (m_controlLayer && m_controlWidth > 0 && m_controlHeight > 0) {
+        // The shares of GetExposureAt by control value.
+        const bool adds[5] = {false, false, m_controlPenalty != 0, m_controlPenalty / 4 != 0,
+                              m_controlPenalty / 2 != 0};
+        const size_t count = size_t(m_controlWidth) * size_t(m_controlHeight);
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t value = m_controlLayer[i];
+            if (value < 5 && adds[value]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool RouteCalculation::IsSignificantExposure(int exposure) const
 {
     if (exposure == 0) {
