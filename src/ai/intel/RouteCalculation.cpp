@@ -121,12 +121,25 @@ bool RouteCalculation::HasNoExposure() const
 {
     if (m_exposureLayer && m_layerWidth > 0 && m_layerHeight > 0) {
         const size_t count = size_t(m_layerWidth) * size_t(m_layerHeight);
-        // No branch per value: a quiet layer is read to its end anyway.
-        uint32_t any = 0;
-        for (size_t i = 0; i < count; ++i) {
-            any |= m_exposureLayer[i];
+        // Whole blocks with no branch per value, so that the compiler reads
+        // them in vectors: a quiet layer is read to its end, a layer under
+        // fire only to its first block of fire.
+        constexpr size_t kBlock = 256;
+        size_t i = 0;
+        for (; i + kBlock <= count; i += kBlock) {
+            uint16_t any = 0;
+            for (size_t k = 0; k < kBlock; ++k) {
+                any |= m_exposureLayer[i + k];
+            }
+            if (any != 0) {
+                return false;
+            }
         }
-        if (any != 0) {
+        uint16_t rest = 0;
+        for (; i < count; ++i) {
+            rest |= m_exposureLayer[i];
+        }
+        if (rest != 0) {
             return false;
         }
     }

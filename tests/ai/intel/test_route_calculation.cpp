@@ -187,6 +187,18 @@ TEST(RouteCalculationTest, NoExposureAgreesWithEveryExposureAt)
             EXPECT_EQ(c.HasNoExposure(), noneAnywhere());
         }
     }
+    // A layer of several hundred cells, exposed at one cell only, at either
+    // end or at any edge of the stretches it is read in.
+    std::vector<uint16_t> wide(41 * 19, 0);
+    RouteCalculation c;
+    c.SetExposureLayer(wide.data(), 41, 19, 300);
+    EXPECT_TRUE(c.HasNoExposure());
+    for (size_t at : {size_t(0), size_t(255), size_t(256), size_t(511), size_t(512), wide.size() - 1}) {
+        wide[at] = 1;
+        EXPECT_FALSE(c.HasNoExposure()) << at;
+        wide[at] = 0;
+    }
+    EXPECT_TRUE(c.HasNoExposure());
 }
 
 TEST(RouteCalculationTest, LegsAreConnectedInTheirOwnTables)
