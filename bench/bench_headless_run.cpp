@@ -3,8 +3,8 @@
 // how many game minutes a second one core plays over the first six hours and
 // over the whole two days, the slowest minute, and whether the game's objects and its saved size stay level
 // between the twelfth and the forty-eighth hour (no requests, events or
-// reports left behind), and how many resupply requests stay open after each
-// supply round.
+// reports left behind) with the change of each class that moves, and how many
+// resupply requests stay open after each supply round.
 //
 // The demo's source is read, every formation below each side's top unit is
 // repeated a little to the side of the original until the sides hold a
@@ -28,6 +28,7 @@
 #include "app/documents/GameEventThread.h"
 #include "estab/ZRFormationType.h"
 #include "editors/scenario/ScenarioSource.h"
+#include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "map/Map.h"
 #include "platform/xml.h"
@@ -135,6 +136,17 @@ int Play(int minutes, std::vector<int>* openRequests = nullptr)
     return minutes;
 }
 
+// The live objects of each class, as the digest counts them (a save's held
+// sightings left out).
+std::map<std::string, int> CountObjectsByClass(scentest::OpenedGame& game)
+{
+    std::map<std::string, int> counts;
+    for (CPodEntryIterator it(*game.Root().GetDatabase()); !it.AtEnd(); it.Next())
+        if (it.GetClassNumber() != PodClassNo::ScenSavedSightings)
+            ++counts[it.GetClassName()];
+    return counts;
+}
+
 // The low 48 bits of a state hash, which a counter's double holds exactly.
 double DigestBits(uint64_t hash)
 {
@@ -188,10 +200,21 @@ void BM_LevelOverTwoDays(benchmark::State& state)
         std::vector<int> openRequests;
         int played = Play(12 * 60, &openRequests);
         measure("objects_12h", "bytes_12h");
+        const std::map<std::string, int> classesAt12 = CountObjectsByClass(*game);
         played += Play(12 * 60, &openRequests);
         measure("objects_24h", "bytes_24h");
         played += Play(24 * 60, &openRequests);
         measure("objects_48h", "bytes_48h");
+        // What grows or shrinks from the twelfth hour, class by class, so that
+        // a rise in the objects names its class.
+        std::map<std::string, int> change;
+        for (const auto& [name, count] : classesAt12)
+            change[name] -= count;
+        for (const auto& [name, count] : CountObjectsByClass(*game))
+            change[name] += count;
+        for (const auto& [name, difference] : change)
+            if (difference != 0)
+                state.counters["objects_change_" + name] = difference;
         state.counters["hours_played"] = played / 60.0;
         // The requests still open after each supply round: a count that grows
         // from round to round is supply left behind.

@@ -239,7 +239,10 @@ void MapAStarSearchParams::PrepareStepCosts()
     key.columns = m_table->GetColumns();
     // The caller may refill its exposure, control and slowdown arrays in
     // place between requests: times read from them serve one search only.
-    const bool shareable = !m_request->GetExposureLayer() && !m_request->GetCellSlowdownTable();
+    // Layers that add no exposure anywhere, looked at afresh for each
+    // search, leave the times those of a search without them.
+    const bool shareable = !m_request->GetCellSlowdownTable() &&
+                           (!m_request->GetExposureLayer() || m_request->HasNoExposure());
     m_stepCosts = &m_table->GetStepCostTable();
     m_stepCosts->Prepare(m_table->GetCellCount(), key, shareable);
     PrepareCellSpeeds();

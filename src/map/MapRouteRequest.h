@@ -55,6 +55,9 @@ public:
     // (-1 for none), and the percent of a cell's speed that is left under it.
     virtual int GetExposureAt(int layerIndex, int controlIndex) const = 0;
     virtual int GetSearchSpeedPercent(int exposure) const = 0;
+    // True only when GetExposureAt answers 0 for every pair of indices, as
+    // the layers stand now; false when that is not known.
+    virtual bool HasNoExposure() const { return false; }
 
     // Percent slowdown per terrain cell, on the terrain table's cells; or null.
     virtual const uint32_t* GetCellSlowdownTable() const = 0;

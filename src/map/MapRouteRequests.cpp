@@ -61,6 +61,7 @@ public:
         return m_whole.GetExposureAt(layerIndex, controlIndex);
     }
     int GetSearchSpeedPercent(int exposure) const override { return m_whole.GetSearchSpeedPercent(exposure); }
+    bool HasNoExposure() const override { return m_whole.HasNoExposure(); }
     const uint32_t* GetCellSlowdownTable() const override { return m_whole.GetCellSlowdownTable(); }
     const std::vector<RouteExclusion>& GetExcludedPoints() const override { return m_whole.GetExcludedPoints(); }
     Map* GetMap() const override { return m_whole.GetMap(); }

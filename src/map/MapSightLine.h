@@ -68,6 +68,32 @@ int GetHidingCode(const T& terrain, const SightCell<typename T::Layer>& cell)
     return hiding;
 }
 
+// The height and hiding code of the cell under the point. A view that reads
+// a point's packed word (0 off the table) and a code's layer is spared the
+// cell's line layer and, under an urban area, its vegetation.
+template <class T>
+void ReadHidingCell(const T& terrain, const ZRPoint<int32_t>& p, int& height, int& hiding)
+{
+    if constexpr (requires(uint32_t codes) {
+                      { terrain.GetSightWordAt(p) } -> std::same_as<uint32_t>;
+                      terrain.GetCodeLayer(int(codes));
+                  }) {
+        const uint32_t word = terrain.GetSightWordAt(p);
+        height = int(word & 0x7FF);
+        hiding = 0;
+        if (word == 0) return;
+        const uint32_t codes = word >> 11;
+        if (const auto* area = terrain.GetCodeLayer(int(codes & 0x3F))) hiding = terrain.GetGroupCode(*area);
+        if (hiding == TerrainCode::kUrban) return;
+        if (const auto* vegetation = terrain.GetCodeLayer(int(codes >> 6 & 0x3F)))
+            hiding = terrain.GetLayerCode(*vegetation);
+    } else {
+        const auto cell = terrain.GetSightCell(p);
+        height = cell.height;
+        hiding = GetHidingCode(terrain, cell);
+    }
+}
+
 template <class T>
 int GetBaseVisualRange(const T& terrain, const LineOfSightRequest& request)
 {
@@ -129,9 +155,10 @@ bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int
     // GetRange of the target in the last state. No base range passes the
     // cap's own base, so the lesser of the base and the cap is the effective
     // range under the light and weather.
-    const auto cell = terrain.GetSightCell(request.target);
-    const int hiding = GetHidingCode(terrain, cell);
-    if (kept) *kept = SightTargetCell{request.target, cell.height, hiding, true};
+    int height = 0;
+    int hiding = 0;
+    ReadHidingCell(terrain, request.target, height, hiding);
+    if (kept) *kept = SightTargetCell{request.target, height, hiding, true};
     const int base = GetBaseRangeFor(hiding, kMostExposedState);
     const int range = base < cap ? base : cap;
     // The same room settles nearly every line but those at the very edge of

@@ -1,25 +1,47 @@
 #include "map/MapStepCostTable.h"
 
+void MapStepCostTable::Entries::Renew(size_t count)
+{
+    if (entries.size() != count) {
+        entries.assign(count, Entry{0, 0, 0});
+        stamp = 0;
+    }
+    // Entries start at stamp 0; a wrapped stamp clears them all.
+    if (++stamp == 0) {
+        for (Entry& entry : entries) {
+            entry.stamp = 0;
+        }
+        stamp = 1;
+    }
+}
+
 void MapStepCostTable::Prepare(int cells, const Key& key, bool shareable)
 {
     const size_t count = cells > 0 ? size_t(cells) : 0;
-    if (m_entries.size() != count) {
-        m_entries.assign(count, Entry{0, 0, 0});
-        m_stamp = 0;
-        m_shareable = false;
-    }
-    if (shareable && m_shareable && key == m_key) {
+    if (!shareable) {
+        m_active = &m_oneOff;
+        m_oneOff.Renew(count);
         return;
     }
-    // A new stamp stales every entry at once; entries start at stamp 0.
-    if (++m_stamp == 0) {
-        for (Entry& entry : m_entries) {
-            entry.stamp = 0;
+    // The set of the key, else the one used least lately.
+    Entries* set = &m_shared[0];
+    for (Entries& candidate : m_shared) {
+        if (candidate.valid && candidate.key == key && candidate.entries.size() == count) {
+            set = &candidate;
+            break;
         }
-        m_stamp = 1;
+        if (candidate.lastUse < set->lastUse) {
+            set = &candidate;
+        }
     }
-    m_key = key;
-    m_shareable = shareable;
+    set->lastUse = ++m_uses;
+    m_active = set;
+    if (set->valid && set->key == key && set->entries.size() == count) {
+        return;
+    }
+    set->Renew(count);
+    set->key = key;
+    set->valid = true;
 }
 
 void MapLayerCellIndex::Prepare(const Geometry& geometry)

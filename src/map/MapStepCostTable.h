@@ -50,6 +50,10 @@ public:
     };
     static constexpr int32_t kImpassable = -1;
 
+    MapStepCostTable() = default;
+    MapStepCostTable(const MapStepCostTable&) = delete;
+    MapStepCostTable& operator=(const MapStepCostTable&) = delete;
+
     // What the times depend on besides the caller's own arrays.
     struct Key {
         const void* movementTable = nullptr;
@@ -64,12 +68,16 @@ public:
     // Serves the next search. The entries filled before stay valid only when
     // both searches may share them and their keys are equal; a search whose
     // times also depend on arrays the caller may change in place (exposure,
-    // control, slowdown) never shares.
+    // control, slowdown) never shares. Such a search fills entries of its
+    // own, and the shared entries of the last two keys are kept apart, so
+    // that a plain search and a covered one, or a one-off search, in turn
+    // leave each other's times standing.
     void Prepare(int cells, const Key& key, bool shareable);
 
-    // An entry is filled when it carries the stamp.
-    Entry* GetEntries() { return m_entries.data(); }
-    uint32_t GetStamp() const { return m_stamp; }
+    // An entry of the search prepared last is filled when it carries the
+    // stamp.
+    Entry* GetEntries() { return m_active->entries.data(); }
+    uint32_t GetStamp() const { return m_active->stamp; }
 
     // The lookups of the exposure and of the control layer, kept with the
     // table for the next search over layers of the same geometry.
@@ -77,10 +85,22 @@ public:
     MapLayerCellIndex& GetControlCells() { return m_controlCells; }
 
 private:
+    struct Entries {
+        std::vector<Entry> entries;
+        uint32_t stamp = 0;
+        // Shared entries hold the times of the key while valid.
+        Key key;
+        bool valid = false;
+        uint64_t lastUse = 0;
+        // Sizes the entries to the cells; a new stamp stales every one.
+        void Renew(size_t count);
+    };
+    static constexpr int kSharedSets = 2;
+
     MapLayerCellIndex m_exposureCells;
     MapLayerCellIndex m_controlCells;
-    std::vector<Entry> m_entries;
-    Key m_key;
-    uint32_t m_stamp = 0;
-    bool m_shareable = false;
+    Entries m_shared[kSharedSets];
+    Entries m_oneOff;
+    Entries* m_active = &m_shared[0];
+    uint64_t m_uses = 0;
 };

@@ -56,6 +56,14 @@ public:
         int index = 0;
         return CellIndexOf(p, index) ? int(m_table.GetSightWord(index) & 0x7FF) : 0;
     }
+    // The point's packed word, 0 off the table (every packed word has a bit
+    // set), and a code's layer: the cell without the layers it is not asked for.
+    uint32_t GetSightWordAt(const ZRPoint<int32_t>& p) const
+    {
+        int index = 0;
+        return CellIndexOf(p, index) ? m_table.GetSightWord(index) : 0;
+    }
+    const Layer* GetCodeLayer(int code) const { return m_table.GetCodeLayer(code); }
     bool IsOnTable(const ZRPoint<int32_t>& p) const
     {
         int index = 0;

@@ -27,19 +27,32 @@ ScenForceFormation* FindMarchFormation(const ScenTask& task)
 {
     ScenForceFormation* formation = task.GetFormation();
     ScenFormationSubGroup* subGroup = task.GetFormationSubGroup();
-    std::vector<const ScenForceFormation*> seen;
+    // Chains are short and every step binds a task: the first formations
+    // passed are kept on the stack, any beyond them on the heap.
+    constexpr size_t kNear = 8;
+    const ScenForceFormation* near[kNear];
+    size_t nearCount = 0;
+    std::vector<const ScenForceFormation*> far;
+    const auto pass = [&](const ScenForceFormation* f) {
+        if (nearCount < kNear)
+            near[nearCount++] = f;
+        else
+            far.push_back(f);
+    };
     if (formation)
-        seen.push_back(formation);
+        pass(formation);
     while (subGroup) {
         ScenForceFormation* owner = subGroup->GetOwnerFormation();
         if (!owner)
             break;
         bool passed = false;
-        for (const ScenForceFormation* f : seen)
+        for (size_t i = 0; i < nearCount; ++i)
+            passed = passed || near[i] == owner;
+        for (const ScenForceFormation* f : far)
             passed = passed || f == owner;
         if (passed)
             break;
-        seen.push_back(owner);
+        pass(owner);
         formation = owner;
         ScenTask* ownerTask = owner->GetTask();
         subGroup = ownerTask ? ownerTask->GetFormationSubGroup() : nullptr;

@@ -52,6 +52,20 @@ public:
         }
         return value;
     }
+    bool HasNoExposure() const override
+    {
+        for (int i = 0; exposure && i < layerWidth * layerHeight; ++i) {
+            if (exposure[i] != 0) {
+                return false;
+            }
+        }
+        for (int i = 0; control && i < controlWidth * controlHeight; ++i) {
+            if (GetExposureAt(-1, i) != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
     int GetSearchSpeedPercent(int value) const override
     {
         if (value == 0) {

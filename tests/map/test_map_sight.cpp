@@ -208,6 +208,90 @@ TEST(MapSight, TableLinesEqualThePlainWalk)
     EXPECT_GT(roads, 200);
 }
 
+// The table's reach test reads the target's cell from its packed word and
+// only the layers the hiding code needs: its answer and the cell it keeps must
+// be the plain view's, on and off the table, under woods, light woods,
+// orchards, heath and towns, with woods over towns (the town hides) and
+// roads over both, whichever view reads a fresh table's cells first; and a
+// line given the kept cell gives the plain line's visibility.
+TEST(MapSight, TheReachTestKeepsThePlainViewsTargetCell)
+{
+    constexpr int32_t kSize = 9000;
+    SightMap m(kSize, kSize);
+    std::mt19937 rng(2718);
+    std::uniform_int_distribution<int> at(0, kSize - 1);
+    std::uniform_int_distribution<int> extent(200, 1500);
+    const int codes[] = {TC::kWoods, TC::kLightWoods, TC::kOrchard, TC::kHeide, TC::kTown, TC::kVillage};
+    for (int i = 0; i < 72; ++i) {
+        const int x = at(rng), y = at(rng);
+        m.Rect(codes[i % 6], x, y, std::min(kSize - 1, x + extent(rng)), std::min(kSize - 1, y + extent(rng)));
+    }
+    m.Rect(TC::kTown, 1000, 1000, 2500, 2500);
+    m.Rect(TC::kWoods, 1800, 1800, 3200, 3200);
+    for (int i = 0; i < 10; ++i)
+        m.Line(TC::kRoad, {P(at(rng), at(rng)), P(at(rng), at(rng))});
+    m.Build();
+    MapTerrainTable& table = m.Table();
+
+    std::uniform_int_distribution<int> near(-5000, 5000);
+    std::uniform_int_distribution<int> off(-800, kSize + 800);
+    std::uniform_int_distribution<int> radius(0, 400);
+    std::uniform_int_distribution<int> pick(0, 99);
+    std::set<int> hidings;
+    int kept = 0, offTable = 0, beyond = 0, seen = 0;
+    for (int i = 0; i < 20000; ++i) {
+        LineOfSightRequest r;
+        const bool wide = pick(rng) < 15;
+        r.observer = wide ? P(off(rng), off(rng)) : P(at(rng), at(rng));
+        r.target = wide && pick(rng) < 50 ? P(off(rng), off(rng))
+                                          : P(r.observer.GetX() + near(rng), r.observer.GetY() + near(rng));
+        r.light = pick(rng) < 60 ? 6 : pick(rng) % 6;
+        r.weather = pick(rng) % 5;
+        const int observerRadius = radius(rng);
+        const int targetRadius = radius(rng);
+        const SightReach figures = table.GetSightReach(r.light, r.weather);
+        SightTargetCell fast, plain;
+        bool fastOut = false, plainOut = false;
+        if (i % 2) {
+            fastOut = table.IsBeyondEveryRange(r, observerRadius, targetRadius, figures, &fast);
+            plainOut = SightLine::IsBeyondEveryRange(PlainView(table), r, observerRadius, targetRadius, figures, &plain);
+        } else {
+            plainOut = SightLine::IsBeyondEveryRange(PlainView(table), r, observerRadius, targetRadius, figures, &plain);
+            fastOut = table.IsBeyondEveryRange(r, observerRadius, targetRadius, figures, &fast);
+        }
+        SCOPED_TRACE(testing::Message() << i << ": (" << r.observer.GetX() << ", " << r.observer.GetY() << ") to ("
+                                        << r.target.GetX() << ", " << r.target.GetY() << ")");
+        ASSERT_EQ(fastOut, plainOut);
+        ASSERT_EQ(fast.known, plain.known);
+        if (fast.known) {
+            ASSERT_EQ(fast.target, plain.target);
+            ASSERT_EQ(fast.height, plain.height);
+            ASSERT_EQ(fast.hiding, plain.hiding);
+            ++kept;
+            hidings.insert(fast.hiding);
+            offTable += !table.IsOnTable(r.target);
+        }
+        beyond += fastOut;
+        if (fastOut)
+            continue;
+        r.targetKind = pick(rng) % 3;
+        r.targetState = pick(rng) % 3;
+        r.column = 3 * r.targetKind + r.targetState;
+        r.targetFormation = pick(rng) < 20 ? SightLine::kRoadColumn : 0;
+        const CPodFloat v = table.GetVisibility(r, observerRadius, targetRadius, &fast);
+        ASSERT_EQ(v.GetRaw(), SightLine::GetVisibility(PlainView(table), r, observerRadius, targetRadius).GetRaw());
+        seen += v > CPodFloat();
+    }
+    // The sample reaches every hiding code and both outcomes.
+    for (const int hiding : {0, int(TC::kWoods), int(TC::kLightWoods), int(TC::kOrchard), int(TC::kHeide),
+                             int(TC::kUrban)})
+        EXPECT_EQ(hidings.count(hiding), 1u) << hiding;
+    EXPECT_GT(kept, 3000);
+    EXPECT_GT(offTable, 20);
+    EXPECT_GT(beyond, 2000);
+    EXPECT_GT(seen, 1000);
+}
+
 // The table's lines read their steps' cells by one quotient of each
 // accumulator by the step count times the cell size, and compare heights by
 // the height accumulator: every answer must be the plainly walked one, for

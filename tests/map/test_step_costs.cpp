@@ -154,6 +154,14 @@ protected:
     {
         return ZRPoint<int32_t>(int(rng() % (kColumns * 100)), int(rng() % (kRows * 100)));
     }
+    ZRPoint<int32_t> PassablePoint(const MapMovementTable& t)
+    {
+        for (;;) {
+            const ZRPoint<int32_t> p = AnyPoint();
+            if (t.IsPassable(p.GetX() / 100, p.GetY() / 100))
+                return p;
+        }
+    }
 
     // Runs the search with the table and the reference on one request and
     // compares their results, expansions and path-cost grids.
@@ -277,6 +285,92 @@ TEST_F(StepCostTest, ChangesBetweenSearchesAreSeen)
     c.SetCellSlowdownTable(nullptr);
     c.SetExposureLayer(nullptr, 0, 0, 0);
     Compare<MapAStarSearchParams>(c);
+}
+
+// Plain searches share their times; searches that read the caller's arrays
+// come between them in any order, while what the shared times depend on
+// changes now and then: every search must cost its steps as afresh, and a
+// plain search after a one-off one with nothing changed starts from the
+// shared times it left. Layers that add no exposure anywhere share too.
+TEST_F(StepCostTest, OneOffSearchesBetweenPlainOnesKeepTheSharedTimesValid)
+{
+    MapStepCostTable& table = m.Table().GetStepCostTable();
+    Request plain = OneLeg(m.map, foot, AnyPoint(), AnyPoint());
+    for (int step = 0; step < 160; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        switch (rng() % 10) {
+        case 0: Refill(rng() % 2 ? *foot : *motorised); break;
+        case 1: {
+            // A block of ground that covers otherwise, or no longer covers.
+            const int codes[] = {TerrainCode::kWoods, TerrainCode::kMarsh, TerrainCode::kGround};
+            const int code = codes[rng() % 3];
+            const int c0 = int(rng() % (kColumns - 6));
+            const int r0 = int(rng() % (kRows - 6));
+            m.PutRect(c0, r0, c0 + 5, r0 + 5, code);
+            break;
+        }
+        case 2:
+            m.Layer(TerrainCode::kMarsh).SetVisibilityReduction(int(rng() % 10),
+                                                                CPodFloat::FromRaw(int(rng() % 5000) - 600));
+            break;
+        case 3: plain.SetMainLegGrid(rng() % 2 ? motorised.Get() : foot.Get()); break;
+        case 4:
+            plain.SetOccupancyOption(int(rng() % 2));
+            plain.SetOccupancyKind(int(rng() % 4));
+            break;
+        case 5: plain = OneLeg(m.map, plain.GetMainLegGrid(), AnyPoint(), AnyPoint()); break;
+        case 6:
+        case 7: {
+            FillLayers();
+            Request oneOff = RandomRequest(rng() % 2 ? motorised.Get() : foot.Get());
+            if (!oneOff.GetExposureLayer() && !oneOff.GetCellSlowdownTable())
+                oneOff.SetCellSlowdownTable(slowdown.data());
+            Compare<MapAStarSearchParams>(oneOff);
+            break;
+        }
+        default: {
+            // Ends the search can stand on, so that it prepares the table.
+            MapMovementTable& grid = *plain.GetMainLegGrid();
+            const int occupancy = plain.GetOccupancyOption();
+            const int kind = plain.GetOccupancyKind();
+            plain = OneLeg(m.map, &grid, PassablePoint(grid), PassablePoint(grid));
+            plain.SetOccupancyOption(occupancy);
+            plain.SetOccupancyKind(kind);
+            Compare<MapAStarSearchParams>(plain);
+            const uint32_t stamp = table.GetStamp();
+            FillLayers();
+            Request oneOff = RandomRequest(plain.GetMainLegGrid());
+            oneOff.SetCellSlowdownTable(slowdown.data());
+            Compare<MapAStarSearchParams>(oneOff);
+            Compare<MapAStarSearchParams>(plain);
+            EXPECT_EQ(table.GetStamp(), stamp);
+            // A plain search of the other cover keeps its times apart.
+            Request other = plain;
+            other.SetOccupancyOption(1 - plain.GetOccupancyOption());
+            Compare<MapAStarSearchParams>(other);
+            Compare<MapAStarSearchParams>(plain);
+            EXPECT_EQ(table.GetStamp(), stamp);
+            // Layers that add no exposure cost as none and share; made to
+            // add some in place, they are costed as they stand.
+            std::vector<uint16_t> quiet(12 * 10, 0);
+            Request calm = plain;
+            calm.SetExposureLayer(quiet.data(), 12, 10, 300);
+            calm.SetControlLayer(control.data(), 9, 7, 400);
+            calm.SetControlPenalty(rng() % 2 ? 0 : 3);
+            calm.SetOwnStrength(int(1 + rng() % 2000));
+            const bool exposed = !calm.HasNoExposure();
+            Compare<MapAStarSearchParams>(calm);
+            if (!exposed)
+                EXPECT_EQ(table.GetStamp(), stamp);
+            quiet[rng() % quiet.size()] = uint16_t(1 + rng() % 4000);
+            Compare<MapAStarSearchParams>(calm);
+            Compare<MapAStarSearchParams>(plain);
+            EXPECT_EQ(table.GetStamp(), stamp);
+            break;
+        }
+        }
+    }
+    EXPECT_GT(reached, 60);
 }
 
 // Layers of other cell sizes than the table's, narrower or wider, shorter or

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "display/animation/GameAnimForce.h"
@@ -228,6 +230,61 @@ TEST_F(ColumnTest, UnitsInAColumnStepByTheirPlaceInIt)
     third->GetCurrentTask()->SetType(kTaskDefend);
     EXPECT_EQ(MakeStep(third->GetCurrentTask())->GetOrderingValue(),
               CPodFloat(third->GetObjectID() % 60) / CPodFloat(60));
+}
+
+// A step takes the march list of the formation at the top of the chain of
+// sub-groups that its task serves, however long the chain; a chain that comes
+// round to a formation it passed stops at the last one it had not.
+TEST_F(EventBaseTest, AStepTakesTheMarchListAtTheTopOfTheChainOfSubGroups)
+{
+    // Each formation's list is of another length and holds none of the
+    // marching unit: -1 over the length names the formation taken.
+    constexpr int kFormations = 12;
+    std::vector<ScenForceFormation*> formations;
+    std::vector<ScenFormationSubGroup*> serving;
+    std::set<int> sizes;
+    for (int i = 0; i < kFormations; ++i) {
+        const std::string name = "Coy " + std::to_string(i);
+        ScenRealForce* head = MakeUnder(alliedTop, estab.alliedInfantry, name.c_str());
+        ScenForceFormation* formation = AddNew<ScenForceFormation>();
+        formation->SetType(kFormationRoadColumn);
+        formation->SetTask(MakeTask(head, kTaskMove));
+        for (int k = 0; k <= i; ++k) {
+            ScenFormationSubGroup* subGroup = AddNew<ScenFormationSubGroup>();
+            subGroup->SetRootForce(MakeUnder(head, estab.alliedPlatoon, "Pl"));
+            subGroup->SetRole(k == 0 ? kRoleAdvanceGuard : kRoleLineFiller);
+            subGroup->SetFormation(formation);
+            formation->AddSubGroup(subGroup);
+            if (k == 0)
+                serving.push_back(subGroup);
+        }
+        formation->BuildColumnOrder();
+        sizes.insert(formation->GetColumnSize());
+        formations.push_back(formation);
+    }
+    ASSERT_EQ(sizes.size(), size_t(kFormations));
+    ASSERT_EQ(sizes.count(0), 0u);
+
+    ScenRealForce* marching = MakeUnder(alliedTop, estab.alliedPlatoon, "Marching");
+    ScenTask* task = MakeTask(marching, kTaskMove);
+    task->SetFormationSubGroup(serving[0]);
+    struct Case {
+        int length;    // formations in the chain
+        int backTo;    // the formation the top one's task serves; -1: none
+    };
+    const Case cases[] = {{1, -1}, {3, -1}, {8, -1}, {9, -1}, {12, -1},
+                          {1, 0},  {3, 1},  {9, 2},  {12, 0}, {12, 10}, {12, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "length " << c.length << " back to " << c.backTo);
+        for (int i = 0; i < kFormations; ++i) {
+            ScenTask* own = formations[size_t(i)]->GetTask();
+            own->SetFormationSubGroup(i + 1 < c.length ? serving[size_t(i + 1)] : nullptr);
+        }
+        if (c.backTo >= 0)
+            formations[size_t(c.length - 1)]->GetTask()->SetFormationSubGroup(serving[size_t(c.backTo)]);
+        const int size = formations[size_t(c.length - 1)]->GetColumnSize();
+        EXPECT_EQ(MakeStep(task)->GetOrderingValue(), CPodFloat(-1) / CPodFloat(size));
+    }
 }
 
 TEST_F(ColumnTest, TaskEventsStoreTheUnitAheadFrom157)

@@ -35,13 +35,19 @@ inline bool IsPlain(int64_t value)
 
 // Whether the distance of a plain displacement certainly exceeds the limit,
 // with room for the rounding of the fixed-point distance. The sighting pass
-// and the contact index that spares it candidates must settle alike.
+// and the contact index that spares it candidates must settle alike; the
+// index tests the squared length it has worked out already.
+inline bool IsSquareCertainlyBeyond(int64_t square, int64_t limit)
+{
+    const int64_t bound = limit + limit / 1000 + 8;
+    return square > bound * bound;
+}
+
 inline bool CertainlyBeyond(const ZRSize<int32_t>& offset, int64_t limit)
 {
     const int64_t x = offset.GetX();
     const int64_t y = offset.GetY();
-    const int64_t bound = limit + limit / 1000 + 8;
-    return x * x + y * y > bound * bound;
+    return IsSquareCertainlyBeyond(x * x + y * y, limit);
 }
 
 // The same room the other way: the distance is certainly under the limit.
@@ -51,4 +57,22 @@ inline bool CertainlyShort(const ZRSize<int32_t>& offset, int64_t limit)
     const int64_t y = offset.GetY();
     const int64_t bound = limit - limit / 1000 - 8;
     return bound > 0 && x * x + y * y < bound * bound;
+}
+
+// 1 - d / range in fixed point, the clear share of a sighting at distance d.
+inline CPodFloat ClearShare(int32_t d, int32_t range)
+{
+    return CPodFloat(1) - CPodFloat(d) / CPodFloat(range);
+}
+
+// Whether ClearShare(d, range) > level, for 0 <= d <= range, without the
+// division: below 2^19 neither whole number wraps, the quotient's raw figure
+// is floor(4096 d / range), and the share's 4096 less it, so the share
+// exceeds the level exactly when 4096 d < (4096 - level's raw) range.
+inline bool IsClearShareAbove(int32_t d, int32_t range, CPodFloat level)
+{
+    if (range >= (1 << 19))
+        return ClearShare(d, range) > level;
+    const int64_t room = 4096 - int64_t(level.GetRaw());
+    return room > 0 && int64_t(d) * 4096 < room * range;
 }

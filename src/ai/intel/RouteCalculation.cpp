@@ -117,6 +117,47 @@ int RouteCalculation::GetExposureAt(int layerIndex, int controlIndex) const
     return value;
 }
 
+bool RouteCalculation::HasNoExposure() const
+{
+    if (m_exposureLayer && m_layerWidth > 0 && m_layerHeight > 0) {
+        const size_t count = size_t(m_layerWidth) * size_t(m_layerHeight);
+        // Whole blocks with no branch per value, so that the compiler reads
+        // them in vectors: a quiet layer is read to its end, a layer under
+        // fire only to its first block of fire.
+        constexpr size_t kBlock = 256;
+        size_t i = 0;
+        for (; i + kBlock <= count; i += kBlock) {
+            uint16_t any = 0;
+            for (size_t k = 0; k < kBlock; ++k) {
+                any |= m_exposureLayer[i + k];
+            }
+            if (any != 0) {
+                return false;
+            }
+        }
+        uint16_t rest = 0;
+        for (; i < count; ++i) {
+            rest |= m_exposureLayer[i];
+        }
+        if (rest != 0) {
+            return false;
+        }
+    }
+    if (m_controlLayer && m_controlWidth > 0 && m_controlHeight > 0) {
+        // The shares of GetExposureAt by control value.
+        const bool adds[5] = {false, false, m_controlPenalty != 0, m_controlPenalty / 4 != 0,
+                              m_controlPenalty / 2 != 0};
+        const size_t count = size_t(m_controlWidth) * size_t(m_controlHeight);
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t value = m_controlLayer[i];
+            if (value < 5 && adds[value]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool RouteCalculation::IsSignificantExposure(int exposure) const
 {
     if (exposure == 0) {

@@ -146,6 +146,9 @@ public:
     // control value at the control index: all for 2, a quarter for 3, half
     // for 4. An index off its layer, or a missing layer, adds nothing.
     int GetExposureAt(int layerIndex, int controlIndex) const override;
+    // Every exposure-layer value is 0 and no control value draws a share of
+    // the penalty.
+    bool HasNoExposure() const override;
     // Own strength / exposure below 5.0 (0.2 with the low threshold).
     bool IsSignificantExposure(int exposure) const;
     // The factor by which a weighted exposure slows the force (0.5 to 0.9).

@@ -9,6 +9,8 @@
 #include "estab/EstabForce.h"
 #include "foundation/base/Saturating.h"
 #include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ForceRatioFigures.h"
 #include "scenario/units/ScenCommander.h"
@@ -37,6 +39,8 @@ void KeepLarger(CPodFloat& largest, CPodFloat& sum, CPodFloat value)
 }
 
 const ForceRatioFigures& GetRatioFigures(const ScenRealForce& force);
+// The same with the unit's type, already read.
+const ForceRatioFigures& GetRatioFigures(const ScenRealForce& force, const EstabForce* estab);
 
 // The eight ratings, each summed as weighted by the men and as its own total;
 // a product that passes the 64-bit ends stops at the end of its sign.
@@ -55,7 +59,7 @@ void AddRatings(ForceGroupValues& v, const ForceRatioFigures& f)
 } // namespace
 
 DetermineForceGroupValuesFunction::DetermineForceGroupValuesFunction(ScenForceGroup& group, ForceGroupValues& values)
-    : m_group(group), m_values(values)
+    : m_group(group), m_values(values), m_now(ScenarioNow())
 {
     m_values.Reset();
 }
@@ -66,12 +70,20 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
     if (!force || force->GetStatus() == ScenBaseForce::kStatusDestroyed)
         return false;
     const EstabForce* estab = force->GetEstabForce();
+    const ScenSide* side = force->GetSide();
+    if (!m_sideRead || side != m_side) {
+        m_sideRead = true;
+        m_side = side;
+        m_sideRoot = side ? side->GetOnMapRootForce() : nullptr;
+        m_intel = side ? side->GetIntel() : nullptr;
+    }
     // The unit's firepower, ratings and values, kept by it while they hold:
     // every group above it asks them each minute.
-    const ForceRatioFigures& figures = GetRatioFigures(*force);
+    const ForceRatioFigures& figures = GetRatioFigures(*force, estab);
     const int32_t men = force->GetPersonnel();
     const int rout = force->GetRoutStatus();
-    const bool isStatic = force->IsStatic();
+    // IsStatic and GetMovementClass from the type already read.
+    const bool isStatic = estab && estab->GetCombatClass() == ScenBaseForce::kCategoryStatic;
     const bool refuelling = force->GetReactionStatus() == kReactionRefueling;
     const bool lowOnFuel = force->IsFuelBelow(CPodFloat(0.1));
     const bool usable = !isStatic && !refuelling && !lowOnFuel;
@@ -82,7 +94,7 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
         const int targetClass = estab->GetTargetClass();
         if (targetClass >= 0 && targetClass < 3)
             ++v.targetClassCount[targetClass];
-        const int movementClass = force->GetMovementClass();
+        const int movementClass = force->GetMovementClass(estab);
         foot = movementClass == 0 || movementClass == 1 || movementClass == 3;
         ++(foot ? v.footCount : v.motorisedCount);
 
@@ -178,20 +190,17 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
 
         Table& footOrMotorisedAP = foot ? v.footAntiPersonnel : v.motorisedAntiPersonnel;
         Table& footOrMotorisedAA = foot ? v.footAntiArmour : v.motorisedAntiArmour;
-        static_assert(ForceGroupValues::kFireIndexCount == 2 && ForceRatioFigures::kBandCount == ForceGroupValues::kBandCount);
+        static_assert(ForceGroupValues::kFireIndexCount == ForceRatioFigures::kFireIndexCount &&
+                      ForceRatioFigures::kBandCount == ForceGroupValues::kBandCount);
         for (int i = 0; i < ForceGroupValues::kFireIndexCount; ++i) {
-            const int32_t(&antiPersonnel)[ForceGroupValues::kBandCount] =
-                i == 0 ? figures.firstIndexAntiPersonnel : figures.antiPersonnel;
-            const int32_t(&antiArmour)[ForceGroupValues::kBandCount] =
-                i == 0 ? figures.firstIndexAntiArmour : figures.antiArmour;
-            AddEachSaturated(v.antiPersonnel[i], footOrMotorisedAP[i], antiPersonnel);
-            AddEachSaturated(v.antiArmour[i], footOrMotorisedAA[i], antiArmour);
+            AddEachSaturated(v.antiPersonnel[i], footOrMotorisedAP[i], figures.antiPersonnel[i]);
+            AddEachSaturated(v.antiArmour[i], footOrMotorisedAA[i], figures.antiArmour[i]);
         }
-        Add(v.locationValue, EstimateFireExposureAt(force->GetLocation(), *force));
+        Add(v.locationValue, EstimateFireExposureAt(force->GetLocation(), *force, m_intel));
     }
 
     Add(v.personnel, men);
-    v.contactValue += force->GetContactValue();
+    v.contactValue += force->GetContactValue(m_now);
     Add(v.afvCount, force->GetAFVCount());
     Add(v.nonAFVCount, force->GetNonAFVCount());
     Add(v.fuelledVehicleCount, force->GetFuelledVehicleCount());
@@ -205,7 +214,7 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
 
     AddRatings(v, figures);
 
-    Add(v.staffEfficiency, force->GetStaffEfficiency());
+    Add(v.staffEfficiency, force->GetStaffEfficiency(force == m_sideRoot));
     if (const ScenCommander* commander = force->GetCommander())
         Add(v.commanderEfficiency, commander->GetEfficiency());
 
@@ -233,8 +242,12 @@ namespace {
 // The force ratios' figures of one unit, as Process takes them.
 const ForceRatioFigures& GetRatioFigures(const ScenRealForce& force)
 {
+    return GetRatioFigures(force, force.GetEstabForce());
+}
+
+const ForceRatioFigures& GetRatioFigures(const ScenRealForce& force, const EstabForce* estab)
+{
     ForceRatioFigures& f = force.GetRatioFiguresMemo();
-    const EstabForce* estab = force.GetEstabForce();
     const int32_t estabChanges = estab ? estab->GetChangeCounter() : 0;
     if (f.stamp == force.GetRatioFiguresStamp() && f.estab == estab && f.estabChanges == estabChanges)
         return f;
@@ -250,14 +263,12 @@ const ForceRatioFigures& GetRatioFigures(const ScenRealForce& force)
     if (estab) {
         int16_t antiPersonnel[ForceGroupValues::kBandCount];
         int16_t antiArmour[ForceGroupValues::kBandCount];
-        for (int index = 0; index < 2; ++index) {
+        for (int index = 0; index < ForceRatioFigures::kFireIndexCount; ++index) {
             force.GetAntiPersonnelValues(index, antiPersonnel);
             force.GetAntiArmourValues(index, antiArmour);
-            int32_t* const personnelBands = index == 0 ? f.firstIndexAntiPersonnel : f.antiPersonnel;
-            int32_t* const armourBands = index == 0 ? f.firstIndexAntiArmour : f.antiArmour;
             for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
-                personnelBands[b] = antiPersonnel[b] / divisor;
-                armourBands[b] = antiArmour[b] / divisor;
+                f.antiPersonnel[index][b] = antiPersonnel[b] / divisor;
+                f.antiArmour[index][b] = antiArmour[b] / divisor;
             }
         }
     }
@@ -285,10 +296,10 @@ void AddForceRatioFigures(ForceGroupValues& v, const ScenRealForce& force)
 {
     const ForceRatioFigures& f = GetRatioFigures(force);
     if (f.hasEstab) {
-        constexpr int kIndex = 1;
+        constexpr int kIndex = ForceRatioFigures::kRatioFireIndex;
         for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
-            Add(v.antiPersonnel[kIndex][b], f.antiPersonnel[b]);
-            Add(v.antiArmour[kIndex][b], f.antiArmour[b]);
+            Add(v.antiPersonnel[kIndex][b], f.antiPersonnel[kIndex][b]);
+            Add(v.antiArmour[kIndex][b], f.antiArmour[kIndex][b]);
         }
     }
     Add(v.personnel, f.personnel);
@@ -325,8 +336,9 @@ namespace {
 void RatioFields(const ForceRatioFigures& f, int32_t (&out)[25])
 {
     for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
-        out[b] = f.hasEstab ? f.antiPersonnel[b] : 0;
-        out[ForceGroupValues::kBandCount + b] = f.hasEstab ? f.antiArmour[b] : 0;
+        constexpr int kIndex = ForceRatioFigures::kRatioFireIndex;
+        out[b] = f.hasEstab ? f.antiPersonnel[kIndex][b] : 0;
+        out[ForceGroupValues::kBandCount + b] = f.hasEstab ? f.antiArmour[kIndex][b] : 0;
     }
     int32_t* rest = out + 2 * ForceGroupValues::kBandCount;
     rest[0] = f.personnel;
@@ -429,7 +441,7 @@ bool ForceRatioTotals::Fill(ForceGroupValues& values) const
                                        WeightedPart(kNegativeHigh, kNegativeLow, r), INT64_MIN, INT64_MAX,
                                        values.weightedRatings[r]))
             return false;
-    constexpr int kIndex = 1;
+    constexpr int kIndex = ForceRatioFigures::kRatioFireIndex;
     for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
         values.antiPersonnel[kIndex][b] = totals[b];
         values.antiArmour[kIndex][b] = totals[ForceGroupValues::kBandCount + b];
@@ -551,6 +563,30 @@ void ForceRatioCellSums::Update(const std::vector<const ScenBaseForce*>* changed
     const size_t unvouched = m_unvouched.size();
     for (size_t k = 0; k < unvouched; ++k)
         lookOnce(m_unvouched[k]);
+}
+
+void ForceRatioCellSums::UpdateRaisedSince(uint64_t since)
+{
+    if (!TypesHold()) {
+        LookAll();
+        return;
+    }
+    const uint64_t round = ++m_round;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        Slot& slot = m_slots[i];
+        if (slot.unit->GetRatioRaisedRevision() > since) {
+            slot.lookedInRound = round;
+            Look(int32_t(i));
+        }
+    }
+    const size_t unvouched = m_unvouched.size();
+    for (size_t k = 0; k < unvouched; ++k) {
+        Slot& slot = m_slots[size_t(m_unvouched[k])];
+        if (slot.lookedInRound != round) {
+            slot.lookedInRound = round;
+            Look(m_unvouched[k]);
+        }
+    }
 }
 
 int32_t ForceRatioCellSums::CellAt(int64_t x, int64_t y, bool create)

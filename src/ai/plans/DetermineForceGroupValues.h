@@ -6,12 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/base/ZRDateTime.h"
 #include "scenario/model/ScenForceGroup.h"
 
 class CPodDatabase;
 class EstabForce;
 class ForceGroupValues;
 class ScenBaseForce;
+class ScenSide;
+class ScenSideIntel;
 struct ForceRatioFigures;
 
 class DetermineForceGroupValuesFunction : public ForceGroupProcessFunction {
@@ -22,6 +25,13 @@ public:
 private:
     ScenForceGroup& m_group;
     ForceGroupValues& m_values;
+    // Read once for the walk, whose units are mostly of one side: adding them
+    // up moves neither the time nor a side's on-map root or picture.
+    ZRDateTime m_now;
+    bool m_sideRead = false;
+    const ScenSide* m_side = nullptr;
+    const ScenRealForce* m_sideRoot = nullptr;
+    const ScenSideIntel* m_intel = nullptr;
 };
 
 // Resets the record and adds every unit of the group to it (the averages and
@@ -102,6 +112,10 @@ public:
     // their figures), and at every unit when the kept types no longer vouch
     // for the others' figures; changed null: at every unit.
     void Update(const std::vector<const ScenBaseForce*>* changed);
+    // Looks again at the units raised after the revision since (as told by
+    // each unit's latest raise), as Update does for the units of the raises
+    // since then: for when the log no longer reaches back, or names many.
+    void UpdateRaisedSince(uint64_t since);
     // Fills values for the units on the map not farther than the range from
     // the point, as DetermineForceRatioValues would for them; false when only
     // the ordered walk can tell. count: how many units that is.

@@ -12,7 +12,11 @@
 uint16_t EstimateFireExposureAt(const ZRPoint<int32_t>& point, const ScenBaseForce& unit)
 {
     ScenSide* side = unit.GetSide();
-    const ScenSideIntel* intel = side ? side->GetIntel() : nullptr;
+    return EstimateFireExposureAt(point, unit, side ? side->GetIntel() : nullptr);
+}
+
+uint16_t EstimateFireExposureAt(const ZRPoint<int32_t>& point, const ScenBaseForce& unit, const ScenSideIntel* intel)
+{
     if (!intel || !intel->GetEnemyAPerCoverLayer() || !intel->GetLayer(ScenSideIntel::kEnemyAArmCover))
         return 0;
     const EstabForce* estab = unit.GetEstabForce();

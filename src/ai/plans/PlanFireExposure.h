@@ -12,10 +12,14 @@
 class ForceGroupValues;
 class ScenBaseForce;
 class ScenIntelEnemyForce;
+class ScenSideIntel;
 class ScenTask;
 
 // 0 while the side's picture holds no fire-cover layers.
 uint16_t EstimateFireExposureAt(const ZRPoint<int32_t>& point, const ScenBaseForce& unit);
+// The same, with the picture of the unit's side (null for none) looked up by
+// a caller that asks it of many units.
+uint16_t EstimateFireExposureAt(const ZRPoint<int32_t>& point, const ScenBaseForce& unit, const ScenSideIntel* intel);
 
 // The force's and its commander's ratings, the task's aggression and losses
 // settings and one draw, over 9; 0.5 without a task, and then no draw.

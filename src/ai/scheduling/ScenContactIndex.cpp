@@ -483,10 +483,12 @@ void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, bo
             return;
         const uint64_t ax = uint64_t(dx < 0 ? -dx : dx);
         const uint64_t ay = uint64_t(dy < 0 ? -dy : dy);
-        if (ax * ax + ay * ay > uint64_t(bound) * uint64_t(bound))
+        const uint64_t square = ax * ax + ay * ay;
+        if (square > uint64_t(bound) * uint64_t(bound))
             return;
-        if (quietTells && spot.quietBeyond > 0 && IsPlain(dx) && IsPlain(dy) &&
-            CertainlyBeyond(ZRSize<int32_t>(int32_t(dx), int32_t(dy)), int64_t(spot.quietBeyond) + own))
+        // Within a bound under the plain extent both coordinates are plain.
+        if (quietTells && spot.quietBeyond > 0 && (bound < kPlainExtent || (IsPlain(dx) && IsPlain(dy))) &&
+            IsSquareCertainlyBeyond(int64_t(square), int64_t(spot.quietBeyond) + own))
             return;
         Add(index);
     };

@@ -7,6 +7,7 @@
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/SchedulingSupport.h"
+#include "foundation/base/ScratchVector.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTask.h"
@@ -112,8 +113,10 @@ ZRDuration ScenMissionPlan::GetRemainingWorkDuration(bool movesByRoute) const
 
 bool ScenMissionPlan::CanBringForward(ZRDuration& gain, ScenRealForce* superior)
 {
-    std::vector<const ScenMissionPlan*> seen;
-    return CanBringForwardFrom(gain, superior, seen);
+    // Asked of every plan every minute: the thread's calls share one buffer.
+    static thread_local std::vector<const ScenMissionPlan*> seenStore;
+    ScratchVector<const ScenMissionPlan*> seenLease(seenStore);
+    return CanBringForwardFrom(gain, superior, *seenLease);
 }
 
 bool ScenMissionPlan::CanBringForwardFrom(ZRDuration& gain, ScenRealForce* superior,

@@ -462,10 +462,19 @@ void ScenPlanScheduling::CreateMissionPlanForTask(ScenTask* order)
     plan->SetSeenVersion(order->GetVersionCount());
     plan->SetSeenMajorVersion(order->GetVersionCount());
     plan->CreateObjectiveTask(m_owner);
-    ScenForceGroup group;
-    BuildPlanForceGroup(plan, group);
     if (ScenForceGroup* total = plan->GetTotalForceGroup()) {
-        group.CopyTo(*total);
+        // Built straight into the new plan's total, which then stands as a copy
+        // of a group built apart would leave it while it has a new group's
+        // member status and is not the objective's group. (A formation's
+        // sub-groups, the other sources, are never a plain group.)
+        const ScenTask* objective = plan->GetObjectiveTask();
+        if (total->GetMemberStatus() == 0 && (!objective || objective->GetForceGroup() != total)) {
+            BuildPlanForceGroup(plan, *total);
+        } else {
+            ScenForceGroup group;
+            BuildPlanForceGroup(plan, group);
+            group.CopyTo(*total);
+        }
         for (ScenForceGroup* other : {plan->GetCoreForceGroup(), plan->GetMainForceGroup()})
             if (other)
                 total->CopyTo(*other);

@@ -7,6 +7,7 @@
 #include "ai/intel/ScenVisibleThreats.h"
 #include "ai/scheduling/ScenContactIndex.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
+#include "foundation/base/ScratchVector.h"
 #include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
@@ -58,6 +59,7 @@ private:
     [[gnu::noinline]] void Gather()
     {
         m_contacts.clear();
+        m_contacts.reserve(m_threats.GetThreats().size());
         m_filter = {};
         for (const ScenUnitThreat& threat : m_threats.GetThreats()) {
             m_contacts.push_back(threat.GetContact());
@@ -156,7 +158,10 @@ void ScenPlanScheduling::UpdateVisibleThreats()
     // the contacts that can concern the unit are visited, in list order; the
     // others would neither draw nor change anything.
     const ScenSide::IntelForceList& contacts = side->GetIntelForces();
-    std::vector<int32_t> candidates;
+    // Every unit's pass lists candidates: the thread's passes share one buffer.
+    static thread_local std::vector<int32_t> candidateStore;
+    ScratchVector<int32_t> candidateLease(candidateStore);
+    std::vector<int32_t>& candidates = *candidateLease;
     ScenContactIndex& contactIndex = side->GetContactIndex();
     contactIndex.Collect(here, ownRadius, threats, candidates);
     // The index leaves out nearly every contact its copy shows the pass quiet
@@ -211,16 +216,16 @@ void ScenPlanScheduling::UpdateVisibleThreats()
                 if (d <= kPlanSchedulingThreatsThreatDistance && (threatIndex < 0 || moveTrigger || threatMoved || lightTrigger)) {
                     candidate = true;
                 } else if (range > 0 && d <= range) {
-                    const CPodFloat clear = CPodFloat(1) - CPodFloat(d) / CPodFloat(range);
+                    // The share itself only for the draw; the tests compare without dividing.
                     CPodFloat margin = confidence < CPodFloat(0.1) ? CPodFloat(0.1) : CPodFloat(0.3);
                     // The time first: both only read, and few contacts were seen this minute.
                     if (contact->GetLastSeenTime() == now && contact->GetSightingAge(sunMemo) == 0) {
-                        candidate = clear > confidence + margin &&
-                                    ZRRandom::Draw() < clear - (confidence + margin);
+                        candidate = IsClearShareAbove(d, range, confidence + margin) &&
+                                    ZRRandom::Draw() < ClearShare(d, range) - (confidence + margin);
                     } else {
                         if (p2 != p1 || p2 != p3)
                             margin = Min(margin, CPodFloat(0.2));
-                        candidate = clear > confidence + margin || p1 != p3;
+                        candidate = p1 != p3 || IsClearShareAbove(d, range, confidence + margin);
                     }
                 }
                 if (candidate) {
@@ -257,7 +262,8 @@ void ScenPlanScheduling::UpdateVisibleThreats()
         // tests need the unit near where the contact is placed; the others are
         // only asked then.
         const int32_t touch = ownRadius + contactRadius + 50;
-        if (!(p1 - here).IsShorterThan(touch) && !here.IsWithin(p1, 500))
+        const bool placedInTouch = (p1 - here).IsShorterThan(touch);
+        if (!placedInTouch && !here.IsWithin(p1, 500))
             continue;
         const ZRDateTime lastSeen = contact->GetLastSeenTime();
         if (lastSeen == now)
@@ -266,13 +272,14 @@ void ScenPlanScheduling::UpdateVisibleThreats()
                               real->GetStatus() == ScenBaseForce::kStatusInactive && confidence > CPodFloat();
         if (!heldOver && contact->GetSightingAge(sunMemo) == 2)
             continue;
-        if ((p1 - here).IsShorterThan(touch)) {
+        if (placedInTouch) {
             if (heldOver || (p3 - here).IsLongerThan(touch)) {
                 contact->UpdateFromRealForce(CPodFloat(), false);
                 continue;
             }
         }
-        if (here.IsWithin(p1, 500) && (heldOver || p1.IsFartherThan(p3, 1000)) && unit->CanSeePoint(p1))
+        if ((!placedInTouch || here.IsWithin(p1, 500)) && (heldOver || p1.IsFartherThan(p3, 1000)) &&
+            unit->CanSeePoint(p1))
             contact->UpdateFromRealForce(CPodFloat(), false);
     }
 }

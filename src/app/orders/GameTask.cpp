@@ -56,14 +56,6 @@ void TransferTime(CPodArchive& archive, ZRDateTime& time)
         time = ZRDateTime(minutes);
 }
 
-void TransferFlag(CPodArchive& archive, bool& flag)
-{
-    int32_t value = flag ? 1 : 0;
-    archive.TransferAsByte(value);
-    if (archive.IsLoading())
-        flag = value != 0;
-}
-
 // A stored code outside its list would index the model's tables later.
 void TransferCode(CPodArchive& archive, int32_t& value, int32_t limit, const char* what)
 {
@@ -727,7 +719,7 @@ void GameTask::Serialise(CPodArchive& archive, CPodDatabase* database)
 
     archive.TransferObject(*m_forceGroup, database);
     TransferCode(archive, m_status, 4, "status");
-    TransferFlag(archive, m_committed);
+    archive.TransferFlag(m_committed);
     archive.Transfer(m_taskId);
     TransferTime(archive, m_startTime);
     TransferTime(archive, m_endTime);
@@ -738,7 +730,7 @@ void GameTask::Serialise(CPodArchive& archive, CPodDatabase* database)
         TransferTime(archive, m_activationTime);
     TransferCode(archive, m_type, kTaskTypeCount, "type");
     if (version >= kVersionHHourSet)
-        TransferFlag(archive, m_hHourSet);
+        archive.TransferFlag(m_hHourSet);
     else if (loading)
         m_hHourSet = m_startTime < m_hHourTime;
 
@@ -756,8 +748,8 @@ void GameTask::Serialise(CPodArchive& archive, CPodDatabase* database)
     TransferCode(archive, m_formationType, 13, "formation type");
     archive.Transfer(m_frontage);
     archive.Transfer(m_depth);
-    TransferFlag(archive, m_fullFrontage);
-    TransferFlag(archive, m_facingAutomatic);
+    archive.TransferFlag(m_fullFrontage);
+    archive.TransferFlag(m_facingAutomatic);
     archive.Transfer(m_facing);
     archive.Transfer(m_aggression);
     archive.Transfer(m_losses);
@@ -771,19 +763,19 @@ void GameTask::Serialise(CPodArchive& archive, CPodDatabase* database)
     }
     TransferCode(archive, m_moveRate, 2, "move rate");
     TransferCode(archive, m_rateOfFire, 3, "rate of fire");
-    TransferFlag(archive, m_artyDirectSupportOnly);
-    TransferFlag(archive, m_secureCrossing);
+    archive.TransferFlag(m_artyDirectSupportOnly);
+    archive.TransferFlag(m_secureCrossing);
     if (version >= kVersionRetakeBasing)
-        TransferFlag(archive, m_retakePosition);
+        archive.TransferFlag(m_retakePosition);
     if (version >= kGameTaskVersionAvoidFriendlies)
-        TransferFlag(archive, m_avoidFriendlies);
+        archive.TransferFlag(m_avoidFriendlies);
     if (version >= kVersionRetakeBasing)
-        TransferFlag(archive, m_basing);
+        archive.TransferFlag(m_basing);
     if (version >= kVersionOptionFlags) {
-        TransferFlag(archive, m_attacks);
-        TransferFlag(archive, m_bypass);
-        TransferFlag(archive, m_stragglers);
-        TransferFlag(archive, m_ambush);
+        archive.TransferFlag(m_attacks);
+        archive.TransferFlag(m_bypass);
+        archive.TransferFlag(m_stragglers);
+        archive.TransferFlag(m_ambush);
     }
     if (version >= kGameTaskVersionRestLevel)
         TransferCode(archive, m_restLevel, 4, "rest level");
@@ -798,7 +790,7 @@ void GameTask::Serialise(CPodArchive& archive, CPodDatabase* database)
         if (loading && m_changeLevel > 0)
             m_changeLevel += 2;
     }
-    TransferFlag(archive, m_modified);
+    archive.TransferFlag(m_modified);
     if (version >= kVersionCrossing) {
         CPodPtr<ScenCrossingPoint> crossing(m_crossingPoint.Get());
         archive.TransferObject(crossing, database);

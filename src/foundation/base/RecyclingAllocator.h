@@ -21,7 +21,9 @@
 template <size_t Size>
 class BlockRecycler {
 public:
-    static constexpr uint32_t kMostKept = 4096;
+    // About 16 MB a size and thread: a minute copies and drops groups of
+    // thousands of nodes, and a shorter list sends most of them to the heap.
+    static constexpr uint32_t kMostKept = Size * 4096 >= (size_t(16) << 20) ? 4096 : uint32_t((size_t(16) << 20) / Size);
 #ifdef HALBERD_RECYCLER_ASAN
     // Under the address sanitizer the heap serves every block, so that it
     // sees each use after a give and the leak check each block still held.

@@ -170,8 +170,10 @@ ScenForceNode* ScenForceGroup::FindNearestSuperiorNode(const ScenBaseForce* forc
 
 void ScenForceGroup::IndexNode(ScenForceNode* node)
 {
+    // Walks of a tree mostly meet its units in ascending id: the end is the
+    // first place to try, and a unit already there stays as insert leaves it.
     if (node && node->HasForce())
-        m_nodeIndex.insert(node);
+        m_nodeIndex.emplace_hint(m_nodeIndex.end(), node);
 }
 
 void ScenForceGroup::IndexSubtree(ScenForceNode* node)
@@ -267,11 +269,12 @@ void ScenForceGroup::AddStatusSubordinates(ScenForceNode* node, int status)
 
 void ScenForceGroup::CopyChildren(const ScenForceNode& from, ScenForceNode& to)
 {
+    // The children come in the set's order, so each goes in at the end.
     for (const ScenForceNode* child : from.GetChildren()) {
         auto* copy = new ScenForceNode(&to, nullptr);
         copy->m_force = child->m_force;
         copy->m_forceId = child->m_forceId;
-        if (!to.m_children.insert(copy).second) {
+        if (*to.m_children.emplace_hint(to.m_children.end(), copy) != copy) {
             delete copy;
             continue;
         }

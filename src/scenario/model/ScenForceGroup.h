@@ -113,6 +113,22 @@ protected:
     uint32_t m_childrenRevision = 0;
 };
 
+// Inline: every insert and search of a node set compares many times.
+inline bool ScenForceNodeCompare::operator()(const ScenForceNode* a, const ScenForceNode* b) const
+{
+    return a->GetForceID() < b->GetForceID();
+}
+
+inline bool ScenForceNodeCompare::operator()(const ScenForceNode* a, int32_t id) const
+{
+    return a->GetForceID() < id;
+}
+
+inline bool ScenForceNodeCompare::operator()(int32_t id, const ScenForceNode* b) const
+{
+    return id < b->GetForceID();
+}
+
 // A function applied to every unit of a group's tree; true stops the walk.
 // Function objects are plain values made on the stack by their callers.
 class ForceGroupProcessFunction {

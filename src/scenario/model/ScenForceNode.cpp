@@ -4,30 +4,6 @@
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/units/ScenRealForce.h"
 
-namespace {
-
-int32_t IdOf(const ScenForceNode* node)
-{
-    return node->GetForceID();
-}
-
-} // namespace
-
-bool ScenForceNodeCompare::operator()(const ScenForceNode* a, const ScenForceNode* b) const
-{
-    return IdOf(a) < IdOf(b);
-}
-
-bool ScenForceNodeCompare::operator()(const ScenForceNode* a, int32_t id) const
-{
-    return IdOf(a) < id;
-}
-
-bool ScenForceNodeCompare::operator()(int32_t id, const ScenForceNode* b) const
-{
-    return id < IdOf(b);
-}
-
 ScenForceNode::ScenForceNode(ScenForceNode* parent, ScenRealForce* force) : m_parent(parent)
 {
     ScenForceNode::SetForce(force);

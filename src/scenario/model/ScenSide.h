@@ -772,8 +772,8 @@ private:
     // SumRatioFiguresNear's misses. Kept while the list (forces key) and the
     // units' objects (unit stamp) hold, and only when the list names each unit
     // once and has no holes; a move of the ratio figures revision has the
-    // units it was raised for looked at again (all of them when its log no
-    // longer reaches back). Not stored.
+    // units it was raised for looked at again (those whose latest raise is
+    // newer when its log no longer reaches back). Not stored.
     struct NearbyRatioMembers {
         uint64_t forcesKey = 0;
         uint64_t unitStamp = 0;
@@ -781,15 +781,19 @@ private:
         bool distinct = false;
         std::unique_ptr<ForceRatioCellSums> cells;
         std::vector<const ScenBaseForce*> changed;
-        // What FollowNearbyRatioMembers answers for no change and for any.
+        // The revision the cells were last brought up to, before the latest
+        // follow, for kRaisedSince.
+        uint64_t since = 0;
+        // What FollowNearbyRatioMembers answers for no change and for the
+        // units raised after since.
         static const std::vector<const ScenBaseForce*> kNone;
-        static const std::vector<const ScenBaseForce*> kAll;
+        static const std::vector<const ScenBaseForce*> kRaisedSince;
     };
     mutable NearbyRatioMembers m_nearbyRatioMembers;
     // Brings the kept cells' list up to the forces key and unit stamp and
-    // answers which units' figures changed since the last call (kNone, or kAll
-    // when any may have, or when there were many raises for the units); null
-    // when the units must be summed in their order.
+    // answers which units' figures changed since the last call (kNone, or
+    // kRaisedSince when the log no longer reaches back or names more raises
+    // than there are units); null when the units must be summed in their order.
     const std::vector<const ScenBaseForce*>* FollowNearbyRatioMembers(uint64_t forcesKey, uint64_t unitStamp,
                                                                       uint64_t figuresRevision) const;
     // DetermineForceRatioValues over the units at the positions, in list order.

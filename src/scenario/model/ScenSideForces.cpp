@@ -352,7 +352,7 @@ bool ScenSide::CollectForcesNear(std::vector<ScenRealForce*>& out, const ZRPoint
 }
 
 const std::vector<const ScenBaseForce*> ScenSide::NearbyRatioMembers::kNone;
-const std::vector<const ScenBaseForce*> ScenSide::NearbyRatioMembers::kAll;
+const std::vector<const ScenBaseForce*> ScenSide::NearbyRatioMembers::kRaisedSince;
 
 const ForceGroupValues* ScenSide::SumRatioFiguresNear(const ZRPoint<int32_t>& point, int32_t range) const
 {
@@ -372,7 +372,10 @@ const ForceGroupValues* ScenSide::SumRatioFiguresNear(const ZRPoint<int32_t>& po
         if (const std::vector<const ScenBaseForce*>* changed =
                 FollowNearbyRatioMembers(forcesKey, unitStamp, figuresRevision)) {
             ForceRatioCellSums& cells = *m_nearbyRatioMembers.cells;
-            cells.Update(changed == &NearbyRatioMembers::kAll ? nullptr : changed);
+            if (changed == &NearbyRatioMembers::kRaisedSince)
+                cells.UpdateRaisedSince(m_nearbyRatioMembers.since);
+            else
+                cells.Update(changed);
             int64_t count = 0;
             summed = cells.Sum(point, range, memo.values, count);
             memo.any = count > 0;
@@ -432,15 +435,14 @@ const std::vector<const ScenBaseForce*>* ScenSide::FollowNearbyRatioMembers(uint
         return &NearbyRatioMembers::kNone;
     std::vector<const ScenBaseForce*>& changed = kept.changed;
     changed.clear();
-    // The cells look at each raised unit once, and finding a raise's unit
-    // costs a small part of looking at one: past many raises for every unit,
-    // looking at every unit again costs less.
-    constexpr uint64_t kRaisesPerUnit = 12;
+    // Past a raise for every unit, reading each unit's latest raise costs
+    // less than finding the units of the log's raises.
     const bool logged =
-        figuresRevision - kept.figuresRevision <= kRaisesPerUnit * m_forces.size() &&
+        figuresRevision - kept.figuresRevision <= m_forces.size() &&
         ScenBaseForce::CollectRatioFiguresChanges(kept.figuresRevision, figuresRevision, changed);
+    kept.since = kept.figuresRevision;
     kept.figuresRevision = figuresRevision;
-    return logged ? &changed : &NearbyRatioMembers::kAll;
+    return logged ? &changed : &NearbyRatioMembers::kRaisedSince;
 }
 
 void ScenSide::CollectAirDefenceUnitsCovering(std::vector<ScenRealForce*>& out, const ZRPoint<int32_t>& point) const

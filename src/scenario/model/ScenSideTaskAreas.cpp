@@ -3,6 +3,7 @@
 
 #include "ai/intel/ScenSideIntel.h"
 #include "foundation/base/GridLoc.h"
+#include "foundation/base/ScratchVector.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/units/ScenRealForce.h"
@@ -22,7 +23,10 @@ bool ScenSide::IsNearOwnOffensiveTask(const ZRPoint<int32_t>& point, const std::
 {
     if (m_offensiveTasks.empty())
         return false;
-    std::vector<GridLoc> block;
+    // Asked for many points a minute: the thread's calls share one buffer.
+    static thread_local std::vector<GridLoc> blockStore;
+    ScratchVector<GridLoc> blockLease(blockStore);
+    std::vector<GridLoc>& block = *blockLease;
     GetNeighbourGridLocs(GridLoc(point), block);
     const ScenSideIntel* intel = GetIntel();
     for (const GridLoc& cell : block) {

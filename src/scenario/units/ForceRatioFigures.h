@@ -11,8 +11,11 @@
 class EstabForce;
 
 struct ForceRatioFigures {
+    static constexpr int kFireIndexCount = 2;
     static constexpr int kBandCount = 8;
     static constexpr int kRatingCount = 8;
+    // The sums' fire index: a group's values read the other beside it.
+    static constexpr int kRatioFireIndex = 1;
 
     uint64_t stamp = ~uint64_t(0);
     const EstabForce* estab = nullptr;
@@ -20,8 +23,10 @@ struct ForceRatioFigures {
 
     bool hasEstab = false;
     int32_t personnel = 0;
-    int32_t antiPersonnel[kBandCount] = {};
-    int32_t antiArmour[kBandCount] = {};
+    // The bands of both fire indexes, halved alike, laid out as a group's
+    // tables are: a group adds them row by row.
+    int32_t antiPersonnel[kFireIndexCount][kBandCount] = {};
+    int32_t antiArmour[kFireIndexCount][kBandCount] = {};
     int32_t afvCount = 0;
     int32_t nonAFVCount = 0;
     int32_t gunCount = 0;
@@ -34,10 +39,7 @@ struct ForceRatioFigures {
     int32_t infantryValue = 0;
     int32_t reconValue = 0;
 
-    // What a group's values read beside the sums' share: the bands of fire
-    // index 0 (those above are of index 1), halved alike, and the engineer
-    // value before halving.
-    int32_t firstIndexAntiPersonnel[kBandCount] = {};
-    int32_t firstIndexAntiArmour[kBandCount] = {};
+    // What a group's values read beside the sums' share: the engineer value
+    // before halving.
     int32_t engineerValue = 0;
 };

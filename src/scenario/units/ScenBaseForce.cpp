@@ -241,6 +241,7 @@ uint64_t RaiseRatioFiguresRevision(const ScenBaseForce* force)
 void ScenBaseForce::NoteRatioFiguresChange()
 {
     m_ratioFiguresStamp = RaiseRatioFiguresRevision(this);
+    m_ratioRaisedRevision = m_ratioFiguresStamp;
 }
 
 bool ScenBaseForce::CollectRatioFiguresChanges(uint64_t since, uint64_t until, std::vector<const ScenBaseForce*>& out)
@@ -262,7 +263,7 @@ bool ScenBaseForce::CollectRatioFiguresChanges(uint64_t since, uint64_t until, s
 void ScenBaseForce::NoteRatioFiguresPlaceChange()
 {
     // Logged like any raise: the sums near a point follow the log.
-    RaiseRatioFiguresRevision(this);
+    m_ratioRaisedRevision = RaiseRatioFiguresRevision(this);
 }
 
 uint64_t ScenBaseForce::GetBreakingRevision()
@@ -507,9 +508,10 @@ void ScenBaseForce::CopyBaseValues(const ScenBaseForce& other)
     NotePlacementChange();
 }
 
-int32_t ScenBaseForce::GetMovementClass() const
+int32_t ScenBaseForce::GetMovementClass() const { return GetMovementClass(GetEstabForce()); }
+
+int32_t ScenBaseForce::GetMovementClass(const EstabForce* estab) const
 {
-    EstabForce* estab = GetEstabForce();
     if (!estab)
         return 1;
     const int32_t moveType = estab->GetMoveType();

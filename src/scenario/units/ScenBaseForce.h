@@ -251,6 +251,10 @@ public:
     // being written. Never dereferences them: a force may have gone since.
     static bool CollectRatioFiguresChanges(uint64_t since, uint64_t until, std::vector<const ScenBaseForce*>& out);
     uint64_t GetRatioFiguresStamp() const { return m_ratioFiguresStamp; }
+    // The revision of the unit's latest raise, those of its location included:
+    // a unit whose latest raise is not after a revision has not been raised
+    // since, however far back the log reaches.
+    uint64_t GetRatioRaisedRevision() const { return m_ratioRaisedRevision; }
     CPodFloat GetFacing() const { return m_facing; }
     void SetFacing(CPodFloat facing);
     CPodFloat GetSpeed() const { return m_speed; }
@@ -319,6 +323,8 @@ public:
 
     void CopyBaseValues(const ScenBaseForce& other);
     int32_t GetMovementClass() const;
+    // The same with the unit's type (GetEstabForce), already read.
+    int32_t GetMovementClass(const EstabForce* estab) const;
     bool IsStatic() const;
     // Artillery always deploys to fire and armour never; other units when the
     // weapons that must deploy give at least 0.4 of their firepower at 100 m.
@@ -545,6 +551,9 @@ public:
     // What a unit weighs on a headquarters' staff, 0.25 to 4.
     static CPodFloat GetStaffLoadWeight(const ScenBaseForce* hq, const ScenBaseForce* unit);
     CPodFloat GetStaffEfficiency() const;
+    // The same, for a caller that asks it of many units and has looked up
+    // whether this one is its side's on-map root force.
+    CPodFloat GetStaffEfficiency(bool topHQ) const;
     // noRandom takes the chance factor at its low end instead of a draw.
     ZRDuration GetUnitOrdersDelay(bool noRandom) const;
     ZRDuration GetInheritedOrdersDelay(bool noRandom) const;
@@ -811,6 +820,7 @@ protected:
     int32_t m_spareCode = 0;
     int32_t m_routStatus = 0;
     uint64_t m_ratioFiguresStamp = 0;
+    uint64_t m_ratioRaisedRevision = 0;
     CPodFloat m_staffQuality{1};
     int32_t m_personnel = 0;
     CPodFloat m_strength{1};

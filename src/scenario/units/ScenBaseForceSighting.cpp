@@ -188,8 +188,9 @@ int32_t ScenBaseForce::GetExposureClass() const
 namespace {
 
 // The weather of the region, as it was last read for the region when the memo
-// holds it.
-void PrepareSightWeather(ScenWeatherRegion* region, LineOfSightRequest& request,
+// holds it. Inline: a pass asks for every target, and the memo answers all
+// but the first.
+[[gnu::always_inline]] inline void PrepareSightWeather(ScenWeatherRegion* region, LineOfSightRequest& request,
                          ScenBaseForce::SightWeather* memo)
 {
     if (memo && memo->known && memo->region == region) {

@@ -209,9 +209,10 @@ namespace {
 
 // The load of GetStaffLoad; memo is the unit's StaffLoadMemo, given by a
 // member that may reach it. topHQ is left as IsTopHQ where the load is above
-// nothing (else it may be left false).
+// nothing (else it may be left false); knownTopHQ, where given, is IsTopHQ
+// already looked up.
 template <class Memo>
-CPodFloat StaffLoadOf(const ScenBaseForce& unit, Memo* memo, bool& topHQ)
+CPodFloat StaffLoadOf(const ScenBaseForce& unit, Memo* memo, bool& topHQ, const bool* knownTopHQ = nullptr)
 {
     topHQ = false;
     const ScenRealForce* real = unit.AsReal();
@@ -249,7 +250,7 @@ CPodFloat StaffLoadOf(const ScenBaseForce& unit, Memo* memo, bool& topHQ)
         }
     }
     // A player's top headquarters also staffs every order the player gives.
-    topHQ = IsTopHQ(unit);
+    topHQ = knownTopHQ ? *knownTopHQ : IsTopHQ(unit);
     const ScenHumanPlayer* player = topHQ ? unit.GetHumanPlayer() : nullptr;
     if (const ScenPlayerPlan* plan = player ? player->GetPlayerPlan() : nullptr) {
         const StaffingHQ staffing(unit);
@@ -272,30 +273,47 @@ CPodFloat ScenBaseForce::GetStaffLoad() const
     return StaffLoadOf(*this, real ? &real->m_staffLoadMemo : nullptr, topHQ);
 }
 
-CPodFloat ScenBaseForce::GetStaffEfficiency() const
+namespace {
+
+// GetStaffEfficiency; memo and knownTopHQ as for StaffLoadOf.
+template <class Memo>
+CPodFloat StaffEfficiencyOf(const ScenBaseForce& unit, Memo* memo, const bool* knownTopHQ)
 {
     // The assigner and the top headquarters' test are looked up once for the
     // quality, the load and the capacity together.
-    ScenRealForce* assigner = StaffingAssigner(*this);
-    const bool staffedByAssigner = assigner && assigner != this;
-    const CPodFloat s = staffedByAssigner ? assigner->GetStaffQuality(true) : GetStaffQuality(true);
+    ScenRealForce* assigner = StaffingAssigner(unit);
+    const bool staffedByAssigner = assigner && assigner != &unit;
+    const CPodFloat s = staffedByAssigner ? assigner->GetStaffQuality(true) : unit.GetStaffQuality(true);
     bool topHQ = false;
-    const ScenRealForce* real = AsReal();
-    const CPodFloat load = StaffLoadOf(*this, real ? &real->m_staffLoadMemo : nullptr, topHQ);
+    const CPodFloat load = StaffLoadOf(unit, memo, topHQ, knownTopHQ);
     // No capacity is below one: most units, which staff nobody, need none
     // worked out.
     if (load <= CPodFloat(1))
         return s;
     const CPodFloat capacity =
-        staffedByAssigner ? assigner->GetStaffCapacity(this) : OwnStaffCapacity(*this, &s, &topHQ);
+        staffedByAssigner ? assigner->GetStaffCapacity(&unit) : OwnStaffCapacity(unit, &s, &topHQ);
     if (load <= capacity)
         return s;
-    const int e = BaseForceStaffEchelonOf(*this);
+    const int e = BaseForceStaffEchelonOf(unit);
     const CPodFloat limit = capacity * GetStaffOverloadLimit(e);
     if (load >= limit)
         return s * GetMinimumStaffEfficiency(e);
     const CPodFloat r = (load - capacity) / (limit - capacity);
     return s * CPodFloat::Interpolate(r, GetMinimumStaffEfficiency(e), CPodFloat(1.0), 1);
+}
+
+} // namespace
+
+CPodFloat ScenBaseForce::GetStaffEfficiency() const
+{
+    const ScenRealForce* real = AsReal();
+    return StaffEfficiencyOf(*this, real ? &real->m_staffLoadMemo : nullptr, nullptr);
+}
+
+CPodFloat ScenBaseForce::GetStaffEfficiency(bool topHQ) const
+{
+    const ScenRealForce* real = AsReal();
+    return StaffEfficiencyOf(*this, real ? &real->m_staffLoadMemo : nullptr, &topHQ);
 }
 
 ZRDuration ScenBaseForce::GetUnitOrdersDelay(bool noRandom) const

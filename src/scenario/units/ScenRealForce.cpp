@@ -971,12 +971,18 @@ void ScenRealForce::SetRecentCasualties(CPodFloat casualties)
 
 ZRDateTime ScenRealForce::GetFireContactTime() const
 {
-    return std::max({m_dates[kLastBombarded], m_dates[kLastAArmFireReceived], m_dates[kLastAPerFireReceived]});
+    // Picked by reference and copied once: every group's values ask it of
+    // each unit.
+    const ZRDateTime* latest = &m_dates[kLastBombarded];
+    for (const int index : {kLastAArmFireReceived, kLastAPerFireReceived})
+        if (*latest < m_dates[index])
+            latest = &m_dates[index];
+    return *latest;
 }
 
 CPodFloat ScenRealForce::GetContactValue() const
 {
-    return HasRecentFireContact(ScenarioNow(), 60) ? CPodFloat(1.0) : CPodFloat();
+    return GetContactValue(ScenarioNow());
 }
 
 bool ScenRealForce::IsMounted() const

@@ -275,6 +275,11 @@ public:
     // How closely the unit is in contact with the enemy: 1.0 while enemy fire
     // or bombardment has reached it within the last hour, else 0.
     CPodFloat GetContactValue() const;
+    // The same at the time now, taken by a caller that asks it of many units.
+    CPodFloat GetContactValue(const ZRDateTime& now) const
+    {
+        return HasRecentFireContact(now, 60) ? CPodFloat(1.0) : CPodFloat();
+    }
     // When enemy fire or bombardment last reached the unit: the latest of the
     // dates it stores for them, so that a resumed game keeps it (minute 0 when
     // never).

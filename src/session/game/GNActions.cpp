@@ -40,13 +40,6 @@ CPodDatabase* CurrentScenarioDatabase()
     return scenario ? scenario->GetDatabase() : nullptr;
 }
 
-void TransferFlag(CPodArchive& archive, bool& flag)
-{
-    int32_t value = flag ? 1 : 0;
-    archive.TransferAsByte(value);
-    flag = value != 0;
-}
-
 // Reads through another archive and keeps every byte it reads.
 class GNRecordingArchive : public CPodArchive {
 public:
@@ -393,7 +386,7 @@ void GNAcceptSurrenderAction::Perform(ScenHumanPlayer& player)
 void GNSendLocationAdjustedReportAction::SerialiseFields(CPodArchive& archive, CPodDatabase&)
 {
     archive.Transfer(unitId);
-    TransferFlag(archive, ownOrders);
+    archive.TransferFlag(ownOrders);
 }
 
 void GNSendLocationAdjustedReportAction::CollectNamedObjects(GNNamedObjects& named) { named.units.push_back(unitId); }
@@ -427,7 +420,7 @@ void GNSendObjectiveAchievedReportAction::SerialiseFields(CPodArchive& archive, 
 {
     archive.Transfer(unitId);
     archive.Transfer(objectiveId);
-    TransferFlag(archive, achieved);
+    archive.TransferFlag(achieved);
 }
 
 void GNSendObjectiveAchievedReportAction::CollectNamedObjects(GNNamedObjects& named)

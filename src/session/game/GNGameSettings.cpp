@@ -27,13 +27,6 @@
 
 namespace {
 
-void GameSettingsTransferFlag(CPodArchive& archive, bool& flag)
-{
-    int32_t value = flag ? 1 : 0;
-    archive.TransferAsByte(value);
-    flag = value != 0;
-}
-
 // A count, then each record; a loaded vector is made afresh.
 template <class T>
 void TransferRecords(CPodArchive& archive, std::vector<T>& records, size_t minBytesEach)
@@ -209,7 +202,7 @@ void GNCommandDescription::Serialise(CPodArchive& archive)
     archive.Transfer(commandId);
     textColour.Serialise(archive);
     backgroundColour.Serialise(archive);
-    GameSettingsTransferFlag(archive, selectable);
+    archive.TransferFlag(selectable);
     archive.Transfer(depth);
 }
 
@@ -267,8 +260,8 @@ void GNScenarioDetails::ReadFromScenario(ScenScenario& scenario)
 void GNGameSettings::Serialise(CPodArchive& archive)
 {
     CPodStorable::Serialise(archive);
-    GameSettingsTransferFlag(archive, multiplayer);
-    GameSettingsTransferFlag(archive, savedGame);
+    archive.TransferFlag(multiplayer);
+    archive.TransferFlag(savedGame);
     options.Serialise(archive);
     archive.Transfer(randomSeed);
     TransferRecords(archive, players, 10);

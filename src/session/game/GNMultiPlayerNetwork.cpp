@@ -11,6 +11,7 @@
 #include "session/game/GNSessionMessages.h"
 #include "session/game/MultiplayerConfigDialogs.h"
 #include "session/game/MultiplayerGameSetupDialog.h"
+#include "session/net/NetArchive.h"
 #include "session/net/NetConnection.h"
 #include "session/net/NetException.h"
 
@@ -42,7 +43,9 @@ void GNMultiPlayerNetwork::SubmitAction(GNAction& action)
 {
     if (!IsConnected())
         return;
-    if (CPtr<GNAction> copy = GNSinglePlayerNetwork::Clone(action))
+    // Made at the connections' version: the writer thread sends the kept
+    // bytes as they are, and no other thread's reads of the copy race with it.
+    if (CPtr<GNAction> copy = GNSinglePlayerNetwork::Clone(action, NetArchive::kConnectionVersion))
         Send(copy.Get());
 }
 

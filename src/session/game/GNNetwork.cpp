@@ -259,18 +259,18 @@ void GNSinglePlayerNetwork::SetGameDocument(std::unique_ptr<GameDocument> docume
     m_document = std::move(document);
 }
 
-CPtr<GNAction> GNSinglePlayerNetwork::Clone(GNAction& action)
+CPtr<GNAction> GNSinglePlayerNetwork::Clone(GNAction& action, int32_t version)
 {
     std::vector<uint8_t> buffer;
     {
         // Written as a whole message would be, without taking a reference to
         // the caller's object.
-        GNMemoryOutputNetWriteArchive out(buffer);
+        GNMemoryOutputNetWriteArchive out(buffer, version);
         int32_t id = action.GetClassId();
         out.Transfer(id);
         action.Serialise(out);
     }
-    GNMemoryInputNetReadArchive in(buffer);
+    GNMemoryInputNetReadArchive in(buffer, version);
     CPtr<NetMessage> message;
     in.TransferMessage(message);
     return CPtr<GNAction>(dynamic_cast<GNAction*>(message.Get()));

@@ -15,6 +15,7 @@
 #include "foundation/pod/PodPointers.h"
 #include "session/game/GNActions.h"
 #include "session/game/GNGameSettings.h"
+#include "session/game/GNMemoryNetArchive.h"
 
 class GameDocument;
 
@@ -157,8 +158,11 @@ public:
     bool ChooseGame(std::string& path);
 
     // The action written as one message and read back as a new object, its
-    // references resolved in the current game's scenario.
-    static CPtr<GNAction> Clone(GNAction& action);
+    // references resolved in the current game's scenario. Its kept bytes are
+    // of the version given: a copy sent at the version it was made at goes
+    // out as those bytes, never decoded again on the sending thread.
+    static CPtr<GNAction> Clone(GNAction& action,
+                                int32_t version = GNMemoryOutputNetWriteArchive::kCloneVersion);
 
 private:
     std::string m_presetFile;

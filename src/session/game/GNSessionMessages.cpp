@@ -27,17 +27,6 @@ const NetClassImp<GNPasswordChallengeMessage> GNPasswordChallengeMessage::s_netC
 const NetClassImp<GNPasswordAnswerMessage> GNPasswordAnswerMessage::s_netClass;
 const NetClassImp<GNPasswordResultMessage> GNPasswordResultMessage::s_netClass;
 
-namespace {
-
-void SessionMessagesTransferFlag(CPodArchive& archive, bool& flag)
-{
-    int32_t value = flag ? 1 : 0;
-    archive.TransferAsByte(value);
-    flag = value != 0;
-}
-
-} // namespace
-
 void GNClientHelloMessage::Serialise(CPodArchive& archive)
 {
     GNMessage::Serialise(archive);
@@ -79,7 +68,7 @@ void GNScenarioDetailsMessage::Serialise(CPodArchive& archive)
 {
     GNMessage::Serialise(archive);
     fileSpec.Serialise(archive);
-    SessionMessagesTransferFlag(archive, savedGame);
+    archive.TransferFlag(savedGame);
     archive.Transfer(selectionNumber);
     details.Serialise(archive);
     options.Serialise(archive);
@@ -89,7 +78,7 @@ void GNScenarioAckMessage::Serialise(CPodArchive& archive)
 {
     GNMessage::Serialise(archive);
     archive.Transfer(selectionNumber);
-    SessionMessagesTransferFlag(archive, hasFile);
+    archive.TransferFlag(hasFile);
 }
 
 GNUpdatePlayerMessage::GNUpdatePlayerMessage(const GNUpdatePlayerMessage& other)
@@ -118,7 +107,7 @@ void GNUpdatePlayerMessage::Serialise(CPodArchive& archive)
 void GNGameSetupLockMessage::Serialise(CPodArchive& archive)
 {
     GNMessage::Serialise(archive);
-    SessionMessagesTransferFlag(archive, locked);
+    archive.TransferFlag(locked);
 }
 
 void GNStartGameMessage::Serialise(CPodArchive& archive)

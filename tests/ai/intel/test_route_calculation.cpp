@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/RouteMapSupport.h"
 
 using namespace maptest;
@@ -133,6 +135,70 @@ TEST(RouteCalculationTest, ExposureAtAndLayerCells)
     EXPECT_EQ(c.GetOpposingCover(99), 0);
     c.SetExposureLayer(nullptr, 3, 2, 300);
     EXPECT_EQ(c.GetExposureAt(0, 2), 7);
+}
+
+// No exposure means GetExposureAt answers 0 for every pair of indices: each
+// layer by itself and together, with penalties whose quarter or half rounds
+// to nothing, and a layer changed in place between the questions.
+TEST(RouteCalculationTest, NoExposureAgreesWithEveryExposureAt)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> exposure;  // 3 x 2, or none
+        std::vector<uint8_t> control;    // 2 x 2, or none
+        int32_t penalty;
+    };
+    const Case cases[] = {
+        {"no layers", {}, {}, 50},
+        {"zero exposure", {0, 0, 0, 0, 0, 0}, {}, 50},
+        {"one exposed cell", {0, 0, 0, 0, 0, 9}, {}, 50},
+        {"held cells, no penalty", {0, 0, 0, 0, 0, 0}, {2, 3, 4, 1}, 0},
+        {"held cell", {0, 0, 0, 0, 0, 0}, {0, 1, 2, 5}, 50},
+        {"quarter of 3 is nothing", {0, 0, 0, 0, 0, 0}, {3, 0, 1, 5}, 3},
+        {"quarter of 4 is one", {0, 0, 0, 0, 0, 0}, {3, 0, 1, 5}, 4},
+        {"half of 1 is nothing", {0, 0, 0, 0, 0, 0}, {4, 4, 3, 0}, 1},
+        {"half of 2 is one", {0, 0, 0, 0, 0, 0}, {0, 4, 0, 0}, 2},
+        {"negative penalty", {0, 0, 0, 0, 0, 0}, {0, 0, 2, 0}, -8},
+        {"only control past its values", {}, {5, 6, 200, 0}, 90},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<uint16_t> exposure = k.exposure;
+        std::vector<uint8_t> control = k.control;
+        RouteCalculation c;
+        if (!exposure.empty())
+            c.SetExposureLayer(exposure.data(), 3, 2, 300);
+        if (!control.empty())
+            c.SetControlLayer(control.data(), 2, 2, 500);
+        c.SetControlPenalty(k.penalty);
+        auto noneAnywhere = [&] {
+            for (int e = -1; e < 7; ++e)
+                for (int code = -1; code < 5; ++code)
+                    if (c.GetExposureAt(e, code) != 0)
+                        return false;
+            return true;
+        };
+        EXPECT_EQ(c.HasNoExposure(), noneAnywhere());
+        // In place, as the side's layers are refilled.
+        if (!exposure.empty()) {
+            exposure[2] = 1;
+            EXPECT_FALSE(c.HasNoExposure());
+            exposure[2] = 0;
+            EXPECT_EQ(c.HasNoExposure(), noneAnywhere());
+        }
+    }
+    // A layer of several hundred cells, exposed at one cell only, at either
+    // end or at any edge of the stretches it is read in.
+    std::vector<uint16_t> wide(41 * 19, 0);
+    RouteCalculation c;
+    c.SetExposureLayer(wide.data(), 41, 19, 300);
+    EXPECT_TRUE(c.HasNoExposure());
+    for (size_t at : {size_t(0), size_t(255), size_t(256), size_t(511), size_t(512), wide.size() - 1}) {
+        wide[at] = 1;
+        EXPECT_FALSE(c.HasNoExposure()) << at;
+        wide[at] = 0;
+    }
+    EXPECT_TRUE(c.HasNoExposure());
 }
 
 TEST(RouteCalculationTest, LegsAreConnectedInTheirOwnTables)

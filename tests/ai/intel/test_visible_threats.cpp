@@ -6,8 +6,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
+#include "ai/intel/DistanceBound.h"
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenVisibleThreats.h"
@@ -555,6 +557,37 @@ TEST_F(VisibleThreats, TheWorkedOutDistanceStaysWithinTheShortcutsRoom)
         const double exact = std::sqrt(double(offset.GetX()) * offset.GetX() + double(offset.GetY()) * offset.GetY());
         ASSERT_GE(double(length), exact - exact / 4000 - 2) << offset.GetX() << " " << offset.GetY();
         ASSERT_LE(double(length), exact + exact / 4000 + 2) << offset.GetX() << " " << offset.GetY();
+    }
+}
+
+// The pass tells whether a sighting's clear share exceeds the level it needs
+// without dividing: for every distance up to the range, ranges short and long
+// (past 2^19 whole numbers wrap and the share is divided out), and levels at,
+// just off and far from the share, negative and past one, it must answer as
+// the share compared.
+TEST(ClearShare, TheShareTestWithoutTheDivisionAnswersAsTheShare)
+{
+    const auto check = [](int32_t d, int32_t range, CPodFloat level) {
+        ASSERT_EQ(IsClearShareAbove(d, range, level), ClearShare(d, range) > level)
+            << d << " of " << range << " above raw " << level.GetRaw();
+    };
+    const auto levelsAbout = [&](int32_t d, int32_t range) {
+        const int32_t share = ClearShare(d, range).GetRaw();
+        for (const int32_t raw : {share - 1, share, share + 1, 0, -1, 4095, 4096, 4097, INT32_MIN, INT32_MAX})
+            check(d, range, CPodFloat::FromRaw(raw));
+    };
+    for (const int32_t range : {1, 2, 3, 7, 50, 999, 1000, 3000, 4095, 4096, 4097, 12345, (1 << 19) - 1, 1 << 19,
+                                (1 << 19) + 3, 1 << 22}) {
+        for (const int32_t d : {0, 1, range / 3, range / 2, range - 1, range})
+            levelsAbout(std::max(0, d), range);
+    }
+    std::mt19937 rng(17);
+    for (int trial = 0; trial < 200000; ++trial) {
+        const int32_t range = 1 + int32_t(rng() % (trial % 3 == 0 ? 20000 : (1 << 20)));
+        const int32_t d = int32_t(rng() % uint32_t(range + 1));
+        const int32_t share = ClearShare(d, range).GetRaw();
+        check(d, range, CPodFloat::FromRaw(share + int32_t(rng() % 7) - 3));
+        check(d, range, CPodFloat::FromRaw(int32_t(rng() % 5000) - 300));
     }
 }
 

@@ -161,6 +161,54 @@ TEST_F(ForceGroupValuesTest, AMotorisedUnitsBandsStayOutOfTheFootTables)
     EXPECT_EQ(v.footBombardment, 0);
 }
 
+// Each fire index's tables, the group's and those of its foot or motorised
+// units, hold the bands the units give for that index, halved while a unit
+// routs.
+TEST_F(ForceGroupValuesTest, EachFireIndexsTablesHoldTheUnitsBandsOfThatIndex)
+{
+    ScenRealForce* tanks = w.Unit(w.estab.alliedArmour, w.brigade, P(600, 600));
+    ScenRealForce* company = w.companies[0][0];
+    company->SetRoutStatus(3);
+    const std::vector<ScenRealForce*> units = {tanks, company, w.companies[0][1]};
+    const ForceGroupValues v = Sum(*w.GroupOf({tanks, company, w.companies[0][1]}));
+    ASSERT_EQ(v.motorisedCount, 1);
+    bool indexesDiffer = false;
+    for (int index = 0; index < ForceGroupValues::kFireIndexCount; ++index) {
+        SCOPED_TRACE(index);
+        int32_t personnel[ForceGroupValues::kBandCount] = {};
+        int32_t armour[ForceGroupValues::kBandCount] = {};
+        int32_t footPersonnel[ForceGroupValues::kBandCount] = {};
+        int32_t footArmour[ForceGroupValues::kBandCount] = {};
+        for (ScenRealForce* unit : units) {
+            int16_t ownPersonnel[ForceGroupValues::kBandCount];
+            int16_t ownArmour[ForceGroupValues::kBandCount];
+            unit->GetAntiPersonnelValues(index, ownPersonnel);
+            unit->GetAntiArmourValues(index, ownArmour);
+            const int divisor = unit == company ? 2 : 1;
+            for (int band = 0; band < ForceGroupValues::kBandCount; ++band) {
+                personnel[band] += ownPersonnel[band] / divisor;
+                armour[band] += ownArmour[band] / divisor;
+                if (unit != tanks) {
+                    footPersonnel[band] += ownPersonnel[band] / divisor;
+                    footArmour[band] += ownArmour[band] / divisor;
+                }
+            }
+        }
+        for (int band = 0; band < ForceGroupValues::kBandCount; ++band) {
+            SCOPED_TRACE(band);
+            EXPECT_EQ(v.antiPersonnel[index][band], personnel[band]);
+            EXPECT_EQ(v.antiArmour[index][band], armour[band]);
+            EXPECT_EQ(v.footAntiPersonnel[index][band], footPersonnel[band]);
+            EXPECT_EQ(v.footAntiArmour[index][band], footArmour[band]);
+            EXPECT_EQ(v.motorisedAntiPersonnel[index][band], personnel[band] - footPersonnel[band]);
+            EXPECT_EQ(v.motorisedAntiArmour[index][band], armour[band] - footArmour[band]);
+            indexesDiffer = indexesDiffer || v.antiPersonnel[0][band] != v.antiPersonnel[1][band] ||
+                            v.antiArmour[0][band] != v.antiArmour[1][band];
+        }
+    }
+    EXPECT_TRUE(indexesDiffer) << "the two indexes should give different bands";
+}
+
 TEST_F(ForceGroupValuesTest, SumsOfADamagedFilesFiguresStopAtTheEndsOfTheirRange)
 {
     ScenRealForce* first = w.companies[0][0];
@@ -375,8 +423,9 @@ TEST_F(ForceGroupValuesTest, TheUnitsKeptRatioFiguresEqualFreshOnesThroughRandom
 // ordered sum over the units on the map not farther than the range, through a
 // random sequence of changes: a unit moved (often onto or beside a cell's
 // edge), its men, rout, status, a rating or its type changed, a type's own
-// figures edited, or something the sums do not read; now and then the log of
-// changes is not handed over, so that every unit is looked at. A unit may be
+// figures edited, or something the sums do not read; the cells follow the log
+// of changes, or each unit's latest raise, or now and then look at every unit
+// (as when the log no longer reaches back). A unit may be
 // changed many times over between updates (the log then names it again and
 // again, its last change being the one that holds), and units outside the
 // list change too. The points and ranges put the cells' corners on and about
@@ -450,10 +499,17 @@ TEST_F(ForceGroupValuesTest, TheCellSumsNearAPointEqualAFreshSumThroughRandomCha
                 for (int n = pick(4); n > 0; --n)
                     changes[size_t(pick(int(changes.size())))](*pool[size_t(pick(int(pool.size())))]);
             const uint64_t now = ScenBaseForce::GetRatioFiguresRevision();
+            // Each way of bringing the cells up to date: by the log, by every
+            // unit's latest raise, and by looking at every unit.
             std::vector<const ScenBaseForce*> changed;
-            const bool logged = pick(10) != 0 && ScenBaseForce::CollectRatioFiguresChanges(revision, now, changed);
+            const int way = pick(10);
+            if (way < 3)
+                cells.UpdateRaisedSince(revision);
+            else if (way < 9 && ScenBaseForce::CollectRatioFiguresChanges(revision, now, changed))
+                cells.Update(&changed);
+            else
+                cells.Update(nullptr);
             revision = now;
-            cells.Update(logged ? &changed : nullptr);
 
             const ZRPoint<int32_t> point = pick(8) == 0 ? P(-onEdge(), onEdge()) : P(onEdge(), onEdge());
             const int32_t range = pick(3) == 0 ? pick(4500) : ranges[size_t(pick(int(std::size(ranges))))];
@@ -507,7 +563,7 @@ TEST(ForceRatioTotalsTest, TotalsStopWhereTheOrderedSumsStopOrLeaveItToThem)
         ForceRatioFigures extra;
         extra.hasEstab = true;
         extra.personnel = 40;
-        extra.antiPersonnel[2] = 9;
+        extra.antiPersonnel[ForceRatioFigures::kRatioFireIndex][2] = 9;
         extra.ratingProducts[0] = 1 << 20;
         totals.Add(extra);
         std::vector<ForceRatioFigures> figures;

@@ -2,6 +2,9 @@
 // dropped against what the sender sends, and a Hold when nothing is left.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
@@ -203,4 +206,55 @@ TEST_F(ReceiveOrdersTest, ThePlayersOrdersAreNewOrdersAndAnUnstartedAbandonedSid
     ScenMissionPlan* sidePlan = hq->GetOpPlan()->FindByBossTask(later);
     ASSERT_NE(sidePlan, nullptr);
     EXPECT_EQ(sidePlan->GetStatus(), ScenMissionPlan::kFuture);
+}
+
+// A new plan's total, core and main groups are the group its objective gives
+// the company, as one built apart would be: the objective's own group with its
+// member status where the company leads it, the company's subtree of it where
+// a superior does and the order names no formation, else the company alone.
+TEST_F(ReceiveOrdersTest, ANewPlansGroupsAreTheGroupItsObjectiveGivesTheCompany)
+{
+    constexpr int kNoFormation = 12;
+    constexpr int kLine = 11;
+    struct Case {
+        std::initializer_list<ScenRealForce*> ordered;
+        int formationType;
+        int nodes;
+        int memberStatus;
+    };
+    const Case cases[] = {
+        {{coyA, pl1}, kLine, 2, 3},
+        {{hq, coyA, pl1, pl2}, kNoFormation, 3, 0},
+        {{hq, coyA, pl1, pl2}, kLine, 1, 0},
+        {{coyB}, kNoFormation, 1, 0},
+    };
+    const auto ids = [](const ScenForceGroup& group) {
+        std::vector<int32_t> list;
+        for (const ScenForceNode* node : group.GetNodeIndex())
+            list.push_back(node->GetForceID());
+        return list;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ordered.size() << " ordered, formation " << c.formationType);
+        ScenTask* given = Task(plan, kTaskDefend, 0, kNow, kNow + 300, c.ordered);
+        given->SetAssigner(hq);
+        given->SetFormationType(c.formationType);
+        given->GetForceGroup()->SetMemberStatus(3);
+        Coy().CreateMissionPlanForTask(given);
+        ScenMissionPlan* made = PlanFor(given);
+        ASSERT_NE(made, nullptr);
+        ScenForceGroup apart;
+        Coy().BuildPlanForceGroup(made, apart);
+        EXPECT_EQ(apart.GetRootForce(), coyA);
+        EXPECT_EQ(apart.GetNodeCount(), c.nodes);
+        EXPECT_EQ(apart.GetMemberStatus(), c.memberStatus);
+        for (ScenForceGroup* group : {made->GetTotalForceGroup(), made->GetCoreForceGroup(), made->GetMainForceGroup()}) {
+            ASSERT_NE(group, nullptr);
+            EXPECT_TRUE(group->IsSameTree(apart));
+            EXPECT_EQ(group->GetMemberStatus(), c.memberStatus);
+            EXPECT_EQ(ids(*group), ids(apart));
+            for (const ScenForceNode* node : group->GetNodeIndex())
+                EXPECT_EQ(group->FindNode(node->GetForceID()), node);
+        }
+    }
 }

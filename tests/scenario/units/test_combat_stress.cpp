@@ -170,6 +170,34 @@ TEST_F(CombatStressTest, SuppressionRecoversSlowerAfterAirStrikesAndBombardment)
     EXPECT_EQ(unit->GetSuppression(), CPodFloat());
 }
 
+// The unit's contact time is the latest of the dates fire or bombardment
+// reached it, and its last engagement the latest of those and an air strike,
+// whichever of them holds it (or several at once).
+TEST_F(CombatStressTest, TheContactAndEngagedTimesAreTheLatestOfTheirDates)
+{
+    ScenRealForce* unit = MakeTop(allies, estab.alliedInfantry);
+    const int contact[] = {ScenRealForce::kLastBombarded, ScenRealForce::kLastAArmFireReceived,
+                           ScenRealForce::kLastAPerFireReceived};
+    struct Case {
+        int minutesAgo[4];  // bombarded, anti-armour, anti-personnel, air strike
+        int contactAgo;
+        int engagedAgo;
+    };
+    const Case cases[] = {
+        {{5, 40, 70, 90}, 5, 5},    {{40, 5, 70, 90}, 5, 5},   {{70, 40, 5, 90}, 5, 5},
+        {{70, 40, 50, 2}, 40, 2},   {{9, 9, 30, 30}, 9, 9},    {{30, 8, 8, 60}, 8, 8},
+        {{12, 12, 12, 12}, 12, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contactAgo * 100 + c.engagedAgo);
+        for (int k = 0; k < 3; ++k)
+            unit->SetDate(contact[k], kNow - ZRDuration(uint32_t(c.minutesAgo[k])));
+        unit->SetDate(ScenRealForce::kLastAirStrike, kNow - ZRDuration(uint32_t(c.minutesAgo[3])));
+        EXPECT_EQ(unit->GetFireContactTime(), kNow - ZRDuration(uint32_t(c.contactAgo)));
+        EXPECT_EQ(unit->GetLastEngagedTime(), kNow - ZRDuration(uint32_t(c.engagedAgo)));
+    }
+}
+
 TEST_F(CombatStressTest, CombatDatesRecordTheirActionsExceptAtTheEpoch)
 {
     ScenRealForce* top = MakeTop(allies, estab.alliedInfantry);

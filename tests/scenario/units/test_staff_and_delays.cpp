@@ -4,6 +4,7 @@
 #include <random>
 
 #include "UnitsFixture.h"
+#include "ai/plans/DetermineForceGroupValues.h"
 #include "ai/plans/PlanEchelonTables.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenMissionPlan.h"
@@ -11,6 +12,7 @@
 #include "ai/scheduling/ScenPlayerPlan.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenTask.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenUnitHoldings.h"
@@ -549,6 +551,61 @@ TEST_F(StaffTest, KeptLoadFollowsEveryEditOfItsInputs)
         if (HasFatalFailure())
             return;
     }
+}
+
+// A group's staff efficiency adds each unit's own, the walk looking up once
+// which unit heads its side's units on the map: whichever of the group's
+// units (or none) heads them, with another side's top headquarters, which its
+// doubled staff keeps from overload, among the units on either side of it.
+TEST_F(StaffTest, AGroupAddsEachUnitsOwnStaffEfficiencyWhoeverHeadsTheSide)
+{
+    EstabForce* company = HQType(6, 2, ScenBaseForce::kCategoryLine);
+    ScenRealForce* top = Top(HQType(4, 4));
+    ScenRealForce* hq = Under(top, HQType(5, 2));
+    ScenRealForce* enemyTop = MakeTop(axis, HQType(4, 2));
+    Ready(enemyTop);
+    std::vector<ScenRealForce*> companies;
+    for (int n = 0; n < 9; ++n) {
+        companies.push_back(Under(hq, company));
+        Assign(hq, {companies.back()});
+        Assign(top, {companies.back()});
+        if (n < 4)
+            Assign(enemyTop, {companies.back()});
+    }
+    hq->SetStaffQuality(CPodFloat(0.9));
+    top->SetStaffQuality(CPodFloat(0.8));
+    enemyTop->SetStaffQuality(CPodFloat(0.7));
+    ScenForceGroup* enemyOnMap = AddNew<ScenForceGroup>();
+    enemyOnMap->SetRootForce(enemyTop);
+    axis->SetOnMapForceGroup(enemyOnMap);
+    ASSERT_EQ(enemyTop->GetStaffEfficiency(), CPodFloat(0.7)); // 4 x 1.5 within 3 x 2
+
+    ScenForceGroup group;
+    group.SetRootForce(top);
+    group.AddChild(companies[0]);
+    group.AddChild(enemyTop);
+    ScenForceNode* below = group.AddChild(hq);
+    for (size_t n = 1; n < companies.size(); ++n)
+        below->AddChild(companies[n]);
+    ScenForceGroup* onMap = AddNew<ScenForceGroup>();
+    allies->SetOnMapForceGroup(onMap);
+    std::vector<CPodFloat> sums;
+    for (ScenRealForce* head : {top, hq, companies[0], static_cast<ScenRealForce*>(nullptr)}) {
+        SCOPED_TRACE(head ? head->GetObjectID() : -1);
+        onMap->SetRootForce(head);
+        CPodFloat expected;
+        for (ScenRealForce* unit : {top, companies[0], enemyTop, hq})
+            expected += unit->GetStaffEfficiency();
+        for (size_t n = 1; n < companies.size(); ++n)
+            expected += companies[n]->GetStaffEfficiency();
+        ForceGroupValues values;
+        DetermineForceGroupValues(group, values);
+        EXPECT_EQ(values.staffEfficiency, expected);
+        sums.push_back(expected);
+    }
+    // The head's doubled staff moves the sums.
+    EXPECT_NE(sums[0], sums[1]);
+    EXPECT_NE(sums[1], sums[3]);
 }
 
 } // namespace

@@ -268,6 +268,33 @@ TEST_F(PlayerActions, AReceivedActionKeepsItsBytesAndResolvesWhenItExecutes)
     }
 }
 
+// A copy for the other machine is made at the connections' version: the
+// writer thread sends the bytes it keeps as they are, reading nothing of the
+// running game and writing nothing of the copy, which other threads read.
+TEST_F(PlayerActions, ACopyMadeAtTheConnectionsVersionGoesOutAsTheBytesItKeeps)
+{
+    GNChangeStaffSupportAction staff;
+    staff.SetActingPlayer();
+    staff.staffSupport = 1 - human->GetStaffSupport();
+    const auto written = [](GNAction& action, int32_t version) {
+        std::vector<uint8_t> bytes;
+        GNMemoryOutputNetWriteArchive out(bytes, version);
+        int32_t id = action.GetClassId();
+        out.Transfer(id);
+        action.Serialise(out);
+        return bytes;
+    };
+    const std::vector<uint8_t> fresh = written(staff, NetArchive::kConnectionVersion);
+    CPtr<GNAction> copy = GNSinglePlayerNetwork::Clone(staff, NetArchive::kConnectionVersion);
+    auto* kept = dynamic_cast<GNPlayerAction*>(copy.Get());
+    ASSERT_NE(kept, nullptr);
+    ASSERT_TRUE(kept->HasBody());
+    // the class id and the marker, then the kept bytes alone
+    EXPECT_EQ(fresh.size(), 8 + kept->GetBodySize());
+    EXPECT_EQ(written(*copy, NetArchive::kConnectionVersion), fresh);
+    EXPECT_EQ(kept->GetActingPlayer(), human);
+}
+
 // A received action keeps its bytes and the ids they name, not what reading
 // them made: ten thousand queued reports and orders take a few megabytes.
 TEST_F(PlayerActions, AReceivedActionHoldsLittleMoreThanItsBytes)
