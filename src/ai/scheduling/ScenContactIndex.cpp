@@ -133,17 +133,6 @@ int32_t ScenContactIndex::GetReach(int32_t visibilityRange, int32_t contactRadiu
     return std::max(kThreatDistance, visibilityRange) + contactRadius;
 }
 
-void ScenContactIndex::Prefetch(int32_t index) const
-{
-    if (size_t(index) >= m_entries.size())
-        return;
-    const Entry& entry = m_entries[size_t(index)];
-    if (const ScenIntelEnemyForce* contact = entry.contact.Get())
-        contact->PrefetchForSighting();
-    if (const ScenRealForce* real = entry.real.Get())
-        real->PrefetchForSighting();
-}
-
 void ScenContactIndex::OnPlacementChanged(const ScenBaseForce* force)
 {
     if (m_overflow)
@@ -327,6 +316,7 @@ void ScenContactIndex::CopySighting(int32_t index, const ScenIntelEnemyForce* co
 void ScenContactIndex::Rebuild()
 {
     m_entries.clear();
+    m_entryCount = 0;
     for (RealBand& band : m_realBands) {
         band.cells.Clear();
         band.maxReach = band.maxKey = band.count = 0;
@@ -343,6 +333,7 @@ void ScenContactIndex::Rebuild()
     }
     const ScenSide::IntelForceList& contacts = m_side->GetIntelForces();
     m_entries.resize(contacts.size());
+    m_entryCount = m_entries.size();
     m_spots.assign(contacts.size(), RealSpot{});
     m_sightings.assign(contacts.size(), Sighting{});
     m_added.assign((contacts.size() + 63) / 64, 0);

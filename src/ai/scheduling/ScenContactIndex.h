@@ -8,14 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ai/intel/ScenIntelEnemyForce.h"
 #include "foundation/base/AddressTable.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodPointers.h"
 #include "scenario/units/ScenBaseForce.h"
+#include "scenario/units/ScenRealForce.h"
 
-class ScenIntelEnemyForce;
-class ScenRealForce;
 class ScenSide;
 class ScenVisibleThreats;
 
@@ -55,8 +55,22 @@ public:
     static int32_t GetReach(int32_t visibilityRange, int32_t contactRadius);
 
     // Asks for the memory of the contact at the position and of its real unit
-    // as last filed, so that a pass can read them a few contacts later.
-    void Prefetch(int32_t index) const;
+    // as last filed, so that a pass can read them a few contacts later. Inline:
+    // a pass asks it of every candidate; the entry holds both counted, so
+    // nothing is looked up.
+    void Prefetch(int32_t index) const
+    {
+        // A call that only prefetches looks free of effects to the optimiser,
+        // which would drop it before inlining it: the empty asm keeps it.
+        asm volatile("");
+        if (size_t(index) >= m_entryCount)
+            return;
+        const Entry& entry = m_entries[size_t(index)];
+        if (const ScenIntelEnemyForce* contact = entry.contact.Get())
+            contact->PrefetchForSighting();
+        if (const ScenRealForce* real = entry.real.Get())
+            real->PrefetchForSighting();
+    }
 
     // What a sighting pass reads of a contact and of its real unit, copied
     // side by side so that the pass can settle most of its candidates without
@@ -173,6 +187,9 @@ private:
 
     ScenSide* m_side;
     std::vector<Entry> m_entries;
+    // m_entries.size(), kept by Rebuild, the one place that sizes the list, so
+    // that Prefetch's check needs no division by the entry's size.
+    size_t m_entryCount = 0;
     std::vector<RealSpot> m_spots;
     std::vector<Sighting> m_sightings;
     // One bit for each position Collect has marked; all clear between calls.
