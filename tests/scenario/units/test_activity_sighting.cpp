@@ -271,6 +271,25 @@ protected:
 
     void TearDown() override { scenario->SetMap(nullptr); }
 
+    // The target on a step of a Move task, the step's kind left to the case.
+    CPtr<TestUnitEvent> PutTargetOnAMoveStep()
+    {
+        ScenTask* move = GiveTask(target, NewTask(kTaskMove), NewPlan(NewTask(kTaskMove), NewTask(kTaskMove)));
+        CPtr<TestUnitEvent> step(AddNew<TestUnitEvent>());
+        move->SetTaskEvent(step);
+        return step;
+    }
+
+    // The same draws below a bound on every run, from the seed given.
+    struct Draws {
+        uint32_t seed;
+        uint32_t operator()(uint32_t bound)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % bound;
+        }
+    };
+
     // The request the unit's test should hand to the terrain table.
     LineOfSightRequest Expected() const
     {
@@ -351,14 +370,8 @@ TEST_F(SightingTest, OneDrawPerTestAndADrawEqualToTheProbabilitySights)
 // steps, deployments, formations and sizes.
 TEST_F(SightingTest, ThePassFormAnswersAsThePlainForm)
 {
-    ScenTask* move = GiveTask(target, NewTask(kTaskMove), NewPlan(NewTask(kTaskMove), NewTask(kTaskMove)));
-    CPtr<TestUnitEvent> step(AddNew<TestUnitEvent>());
-    move->SetTaskEvent(step);
-    uint32_t seed = 99;
-    const auto next = [&seed](uint32_t bound) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % bound;
-    };
+    CPtr<TestUnitEvent> step = PutTargetOnAMoveStep();
+    Draws next{99u};
     const int stepCodes[] = {9, 7, 3, 5};
     int zero = 0;
     int seen = 0;
@@ -387,14 +400,8 @@ TEST_F(SightingTest, ThePassFormAnswersAsThePlainForm)
 // plain form for every target, whatever its place, state and extent.
 TEST_F(SightingTest, APassOverRealUnitsAnswersAsThePlainForm)
 {
-    ScenTask* move = GiveTask(target, NewTask(kTaskMove), NewPlan(NewTask(kTaskMove), NewTask(kTaskMove)));
-    CPtr<TestUnitEvent> step(AddNew<TestUnitEvent>());
-    move->SetTaskEvent(step);
-    uint32_t seed = 41;
-    const auto next = [&seed](uint32_t bound) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % bound;
-    };
+    CPtr<TestUnitEvent> step = PutTargetOnAMoveStep();
+    Draws next{41u};
     const int stepCodes[] = {9, 7, 3, 5};
     int zero = 0;
     int seen = 0;
@@ -430,11 +437,7 @@ TEST_F(SightingTest, ThePassFormReadsTheReachOfTheTableItIsAskedOn)
     CPodFloat clear[5];
     for (int w = 0; w < 5; ++w)
         clear[w] = map->GetStoredWeatherVisibilityFactor(w);
-    uint32_t seed = 7;
-    const auto next = [&seed](uint32_t bound) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % bound;
-    };
+    Draws next{7u};
     ScenBaseForce::SightWeather weather;
     bool hazy = false;
     int zero = 0;
