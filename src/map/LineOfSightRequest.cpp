@@ -6,23 +6,6 @@
 
 namespace SightLine {
 
-int GetBaseRangeFor(int hidingCode, int targetState)
-{
-    if (targetState < 0 || targetState > 2) return 0;
-    static const int kLightWoods[3] = {2000, 3000, 4000};
-    static const int kDense[3] = {1000, 1500, 2000};
-    switch (hidingCode) {
-    case TerrainCode::kLightWoods:
-        return kLightWoods[targetState];
-    case TerrainCode::kWoods:
-    case TerrainCode::kOrchard:
-    case TerrainCode::kUrban:
-        return kDense[targetState];
-    default:
-        return kRangeCap;
-    }
-}
-
 int GetShortestBaseRange(int targetState)
 {
     const int light = GetBaseRangeFor(TerrainCode::kLightWoods, targetState);

@@ -4,6 +4,7 @@
 
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
+#include "map/TerrainCodes.h"
 
 struct LineOfSightRequest {
     ZRPoint<int32_t> observer;
@@ -73,7 +74,23 @@ inline constexpr CPodFloat kCutOff = CPodFloat(0.01);
 // Range before light and weather by the code that hides the target (the
 // target cell's area group, or its vegetation unless the group is Urban) and
 // the target's state: 9999 where nothing hides it, 0 for an unknown state.
-int GetBaseRangeFor(int hidingCode, int targetState);
+// Inline: the reach test asks it for nearly every line of a sighting pass.
+inline int GetBaseRangeFor(int hidingCode, int targetState)
+{
+    if (targetState < 0 || targetState > 2) return 0;
+    static constexpr int kLightWoods[3] = {2000, 3000, 4000};
+    static constexpr int kDense[3] = {1000, 1500, 2000};
+    switch (hidingCode) {
+    case TerrainCode::kLightWoods:
+        return kLightWoods[targetState];
+    case TerrainCode::kWoods:
+    case TerrainCode::kOrchard:
+    case TerrainCode::kUrban:
+        return kDense[targetState];
+    default:
+        return kRangeCap;
+    }
+}
 // The least base range of the state under any hiding code.
 int GetShortestBaseRange(int targetState);
 // min(base, whole part of 9999 x light x weather): the light product first,

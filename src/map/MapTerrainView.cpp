@@ -3,11 +3,9 @@
 #include "map/Map.h"
 #include "map/MapLayers.h"
 
-MapTerrainView::MapTerrainView(MapTerrainTable& table)
-    : m_table(table), m_map(table.GetMap()), m_width(m_map.GetSize().GetX()), m_height(m_map.GetSize().GetY()),
-      m_divider(table.GetCellDivider())
-{
-}
+int MapTerrainView::GetMapWidth() const { return m_map.GetSize().GetX(); }
+
+int MapTerrainView::GetMapHeight() const { return m_map.GetSize().GetY(); }
 
 void MapTerrainView::Resolve(int code) const
 {

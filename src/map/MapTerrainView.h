@@ -21,15 +21,20 @@ class MapTerrainView {
 public:
     using Layer = MapRegionLayer;
 
-    explicit MapTerrainView(MapTerrainTable& table);
+    // Made for every sight line of the table forms, so it copies only the
+    // divider: the map's size is read when asked for.
+    explicit MapTerrainView(MapTerrainTable& table)
+        : m_table(table), m_map(table.GetMap()), m_divider(table.GetCellDivider())
+    {
+    }
 
     int GetCellSize() const { return m_table.GetCellSize(); }
     int GetMeanStepLength() const { return m_table.GetMeanStepLength(); }
     int GetDiagonalStepLength() const { return m_table.GetDiagonalStepLength(); }
     int GetColumns() const { return m_table.GetColumns(); }
     int GetRows() const { return m_table.GetRows(); }
-    int GetMapWidth() const { return m_width; }
-    int GetMapHeight() const { return m_height; }
+    int GetMapWidth() const;
+    int GetMapHeight() const;
     TerrainCell GetCell(const ZRPoint<int32_t>& p) const { return m_table.GetCell(p); }
     int GetCellHeight(int column, int row) const { return m_table.GetHeight(column, row); }
 
@@ -124,8 +129,6 @@ private:
 
     MapTerrainTable& m_table;
     Map& m_map;
-    int32_t m_width;
-    int32_t m_height;
     // A view lives for one sight line or query: only the bits of the codes
     // looked up are set up at its making, the entries when first looked up.
     static_assert(TerrainCode::kCount <= 64);
