@@ -63,17 +63,16 @@ const SightCodeFigures& MapTerrainTable::ReadSightCodeFigures(int code)
     bool keep = code < TerrainCode::kCount;
     if (const MapRegionLayer* layer = GetCodeLayer(code)) {
         figures.present = true;
-        figures.limit = int64_t(layer->GetHeight()) + SightLine::kClearance + 1;
+        figures.limit = int64_t(MapTerrainView::GetObstacleHeight(*layer)) + SightLine::kClearance + 1;
         for (int i = 0; i < SightCodeFigures::kColumns; ++i) {
-            figures.reduction[i] = layer->GetVisibilityReduction(i);
+            figures.reduction[i] = MapTerrainView::GetVisibilityReduction(*layer, i);
         }
         // The stamp is taken before the parent is looked up, which may load it.
         const CPodObjectHandle& handle = layer->GetParentReference().GetHandle();
         if (handle.IsResolved()) {
             keep = NoteSightParent(handle) && keep;
         }
-        const MapObj* parent = layer->GetParent();
-        figures.urban = parent && parent->GetCode() == TerrainCode::kUrban;
+        figures.urban = MapTerrainView::GetGroupCode(*layer) == TerrainCode::kUrban;
     }
     figures.kept = keep;
     return figures;

@@ -56,11 +56,7 @@ public:
         return s;
     }
     // The height alone, without looking up the layers.
-    int GetSightHeight(const ZRPoint<int32_t>& p) const
-    {
-        int index = 0;
-        return CellIndexOf(p, index) ? int(m_table.GetSightWord(index) & 0x7FF) : 0;
-    }
+    int GetSightHeight(const ZRPoint<int32_t>& p) const { return int(GetSightWordAt(p) & 0x7FF); }
     // The point's packed word, 0 off the table (every packed word has a bit
     // set), and a code's layer: the cell without the layers it is not asked for.
     uint32_t GetSightWordAt(const ZRPoint<int32_t>& p) const

@@ -5,6 +5,7 @@
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "display/animation/GameAnimForce.h"
+#include "foundation/base/ScratchVector.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "scenario/formations/FormationMoves.h"
@@ -27,32 +28,22 @@ ScenForceFormation* FindMarchFormation(const ScenTask& task)
 {
     ScenForceFormation* formation = task.GetFormation();
     ScenFormationSubGroup* subGroup = task.GetFormationSubGroup();
-    // Chains are short and every step binds a task: the first formations
-    // passed are kept on the stack, any beyond them on the heap.
-    constexpr size_t kNear = 8;
-    const ScenForceFormation* near[kNear];
-    size_t nearCount = 0;
-    std::vector<const ScenForceFormation*> far;
-    const auto pass = [&](const ScenForceFormation* f) {
-        if (nearCount < kNear)
-            near[nearCount++] = f;
-        else
-            far.push_back(f);
-    };
+    // Every step binds a task: the thread's calls share one buffer.
+    static thread_local std::vector<const ScenForceFormation*> seenStore;
+    ScratchVector<const ScenForceFormation*> seenLease(seenStore);
+    std::vector<const ScenForceFormation*>& seen = *seenLease;
     if (formation)
-        pass(formation);
+        seen.push_back(formation);
     while (subGroup) {
         ScenForceFormation* owner = subGroup->GetOwnerFormation();
         if (!owner)
             break;
         bool passed = false;
-        for (size_t i = 0; i < nearCount; ++i)
-            passed = passed || near[i] == owner;
-        for (const ScenForceFormation* f : far)
+        for (const ScenForceFormation* f : seen)
             passed = passed || f == owner;
         if (passed)
             break;
-        pass(owner);
+        seen.push_back(owner);
         formation = owner;
         ScenTask* ownerTask = owner->GetTask();
         subGroup = ownerTask ? ownerTask->GetFormationSubGroup() : nullptr;

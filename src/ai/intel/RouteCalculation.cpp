@@ -60,6 +60,12 @@ bool IsInLayer(int index, int width, int height)
     return index >= 0 && int64_t(index) < int64_t(width) * height;
 }
 
+// A 16-bit layer's value at an index; 0 without the layer or off it.
+inline int LayerValue(const uint16_t* layer, int index, int width, int height)
+{
+    return layer && IsInLayer(index, width, height) ? int(layer[index]) : 0;
+}
+
 }  // namespace
 
 bool RouteCalculation::AreLegsConnected() const
@@ -88,24 +94,18 @@ int RouteCalculation::GetControlIndex(const ZRPoint<int32_t>& p) const
 
 int RouteCalculation::GetExposure(int layerIndex) const
 {
-    return m_exposureLayer && IsInLayer(layerIndex, m_layerWidth, m_layerHeight) ? int(m_exposureLayer[layerIndex])
-                                                                                 : 0;
+    return LayerValue(m_exposureLayer, layerIndex, m_layerWidth, m_layerHeight);
 }
 
 int RouteCalculation::GetOpposingCover(int layerIndex) const
 {
-    return m_opposingCoverLayer && IsInLayer(layerIndex, m_layerWidth, m_layerHeight)
-               ? int(m_opposingCoverLayer[layerIndex])
-               : 0;
+    return LayerValue(m_opposingCoverLayer, layerIndex, m_layerWidth, m_layerHeight);
 }
 
 int RouteCalculation::GetExposureAt(int layerIndex, int controlIndex) const
 {
-    // The exposure read in place, not through a call: the search asks this of
-    // every cell it costs.
-    int value = m_exposureLayer && IsInLayer(layerIndex, m_layerWidth, m_layerHeight)
-                    ? int(m_exposureLayer[layerIndex])
-                    : 0;
+    // Not through GetExposure: the search asks this of every cell it costs.
+    int value = LayerValue(m_exposureLayer, layerIndex, m_layerWidth, m_layerHeight);
     if (m_controlLayer && IsInLayer(controlIndex, m_controlWidth, m_controlHeight)) {
         switch (m_controlLayer[controlIndex]) {
         case 2: value += m_controlPenalty; break;

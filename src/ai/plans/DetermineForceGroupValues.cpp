@@ -83,7 +83,7 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
     const int32_t men = force->GetPersonnel();
     const int rout = force->GetRoutStatus();
     // IsStatic and GetMovementClass from the type already read.
-    const bool isStatic = estab && estab->GetCombatClass() == ScenBaseForce::kCategoryStatic;
+    const bool isStatic = ScenBaseForce::IsStatic(estab);
     const bool refuelling = force->GetReactionStatus() == kReactionRefueling;
     const bool lowOnFuel = force->IsFuelBelow(CPodFloat(0.1));
     const bool usable = !isStatic && !refuelling && !lowOnFuel;

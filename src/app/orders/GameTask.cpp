@@ -719,7 +719,7 @@ void GameTask::Serialise(CPodArchive& archive, CPodDatabase* database)
 
     archive.TransferObject(*m_forceGroup, database);
     TransferCode(archive, m_status, 4, "status");
-    archive.TransferFlag(m_committed);
+    archive.Transfer(m_committed);
     archive.Transfer(m_taskId);
     TransferTime(archive, m_startTime);
     TransferTime(archive, m_endTime);
@@ -730,7 +730,7 @@ void GameTask::Serialise(CPodArchive& archive, CPodDatabase* database)
         TransferTime(archive, m_activationTime);
     TransferCode(archive, m_type, kTaskTypeCount, "type");
     if (version >= kVersionHHourSet)
-        archive.TransferFlag(m_hHourSet);
+        archive.Transfer(m_hHourSet);
     else if (loading)
         m_hHourSet = m_startTime < m_hHourTime;
 
@@ -748,8 +748,8 @@ void GameTask::Serialise(CPodArchive& archive, CPodDatabase* database)
     TransferCode(archive, m_formationType, 13, "formation type");
     archive.Transfer(m_frontage);
     archive.Transfer(m_depth);
-    archive.TransferFlag(m_fullFrontage);
-    archive.TransferFlag(m_facingAutomatic);
+    archive.Transfer(m_fullFrontage);
+    archive.Transfer(m_facingAutomatic);
     archive.Transfer(m_facing);
     archive.Transfer(m_aggression);
     archive.Transfer(m_losses);
@@ -763,19 +763,19 @@ void GameTask::Serialise(CPodArchive& archive, CPodDatabase* database)
     }
     TransferCode(archive, m_moveRate, 2, "move rate");
     TransferCode(archive, m_rateOfFire, 3, "rate of fire");
-    archive.TransferFlag(m_artyDirectSupportOnly);
-    archive.TransferFlag(m_secureCrossing);
+    archive.Transfer(m_artyDirectSupportOnly);
+    archive.Transfer(m_secureCrossing);
     if (version >= kVersionRetakeBasing)
-        archive.TransferFlag(m_retakePosition);
+        archive.Transfer(m_retakePosition);
     if (version >= kGameTaskVersionAvoidFriendlies)
-        archive.TransferFlag(m_avoidFriendlies);
+        archive.Transfer(m_avoidFriendlies);
     if (version >= kVersionRetakeBasing)
-        archive.TransferFlag(m_basing);
+        archive.Transfer(m_basing);
     if (version >= kVersionOptionFlags) {
-        archive.TransferFlag(m_attacks);
-        archive.TransferFlag(m_bypass);
-        archive.TransferFlag(m_stragglers);
-        archive.TransferFlag(m_ambush);
+        archive.Transfer(m_attacks);
+        archive.Transfer(m_bypass);
+        archive.Transfer(m_stragglers);
+        archive.Transfer(m_ambush);
     }
     if (version >= kGameTaskVersionRestLevel)
         TransferCode(archive, m_restLevel, 4, "rest level");
@@ -790,7 +790,7 @@ void GameTask::Serialise(CPodArchive& archive, CPodDatabase* database)
         if (loading && m_changeLevel > 0)
             m_changeLevel += 2;
     }
-    archive.TransferFlag(m_modified);
+    archive.Transfer(m_modified);
     if (version >= kVersionCrossing) {
         CPodPtr<ScenCrossingPoint> crossing(m_crossingPoint.Get());
         archive.TransferObject(crossing, database);

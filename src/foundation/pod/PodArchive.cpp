@@ -175,14 +175,6 @@ void CPodArchive::TransferAsByte(int32_t& value)
         value = byte;
 }
 
-void CPodArchive::TransferFlag(bool& flag)
-{
-    unsigned char byte = flag ? 1 : 0;
-    Transfer(byte);
-    if (IsLoading())
-        flag = byte != 0;
-}
-
 void CPodArchive::TransferCount(uint32_t& count, size_t minBytesEach)
 {
     Transfer(count);

@@ -99,9 +99,6 @@ public:
     // An enumeration or small number held as 32 bits and stored as one byte: the low
     // byte is written; a read byte is zero-extended.
     void TransferAsByte(int32_t& value);
-    // A flag as one byte, 0 or 1. Storing leaves the flag untouched, so that a
-    // message may be written on one thread while another reads it.
-    void TransferFlag(bool& flag);
 
     // An element count. On loading, a count whose elements (each at least
     // minBytesEach bytes) cannot fit in what remains throws CPodBadDataException

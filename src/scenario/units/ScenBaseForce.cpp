@@ -562,9 +562,10 @@ ZRColor ScenBaseForce::GetSupplyLineColour(int32_t status, bool dark)
     }
 }
 
-bool ScenBaseForce::IsStatic() const
+bool ScenBaseForce::IsStatic() const { return IsStatic(GetEstabForce()); }
+
+bool ScenBaseForce::IsStatic(const EstabForce* estab)
 {
-    EstabForce* estab = GetEstabForce();
     return estab && estab->GetCombatClass() == kCategoryStatic;
 }
 

@@ -326,6 +326,8 @@ public:
     // The same with the unit's type (GetEstabForce), already read.
     int32_t GetMovementClass(const EstabForce* estab) const;
     bool IsStatic() const;
+    // The same of a type already read.
+    static bool IsStatic(const EstabForce* estab);
     // Artillery always deploys to fire and armour never; other units when the
     // weapons that must deploy give at least 0.4 of their firepower at 100 m.
     bool MustDeployToFire(int fireType) const;

@@ -386,7 +386,7 @@ void GNAcceptSurrenderAction::Perform(ScenHumanPlayer& player)
 void GNSendLocationAdjustedReportAction::SerialiseFields(CPodArchive& archive, CPodDatabase&)
 {
     archive.Transfer(unitId);
-    archive.TransferFlag(ownOrders);
+    archive.Transfer(ownOrders);
 }
 
 void GNSendLocationAdjustedReportAction::CollectNamedObjects(GNNamedObjects& named) { named.units.push_back(unitId); }
@@ -420,7 +420,7 @@ void GNSendObjectiveAchievedReportAction::SerialiseFields(CPodArchive& archive, 
 {
     archive.Transfer(unitId);
     archive.Transfer(objectiveId);
-    archive.TransferFlag(achieved);
+    archive.Transfer(achieved);
 }
 
 void GNSendObjectiveAchievedReportAction::CollectNamedObjects(GNNamedObjects& named)

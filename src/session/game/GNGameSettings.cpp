@@ -202,7 +202,7 @@ void GNCommandDescription::Serialise(CPodArchive& archive)
     archive.Transfer(commandId);
     textColour.Serialise(archive);
     backgroundColour.Serialise(archive);
-    archive.TransferFlag(selectable);
+    archive.Transfer(selectable);
     archive.Transfer(depth);
 }
 
@@ -260,8 +260,8 @@ void GNScenarioDetails::ReadFromScenario(ScenScenario& scenario)
 void GNGameSettings::Serialise(CPodArchive& archive)
 {
     CPodStorable::Serialise(archive);
-    archive.TransferFlag(multiplayer);
-    archive.TransferFlag(savedGame);
+    archive.Transfer(multiplayer);
+    archive.Transfer(savedGame);
     options.Serialise(archive);
     archive.Transfer(randomSeed);
     TransferRecords(archive, players, 10);

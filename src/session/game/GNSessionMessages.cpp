@@ -68,7 +68,7 @@ void GNScenarioDetailsMessage::Serialise(CPodArchive& archive)
 {
     GNMessage::Serialise(archive);
     fileSpec.Serialise(archive);
-    archive.TransferFlag(savedGame);
+    archive.Transfer(savedGame);
     archive.Transfer(selectionNumber);
     details.Serialise(archive);
     options.Serialise(archive);
@@ -78,7 +78,7 @@ void GNScenarioAckMessage::Serialise(CPodArchive& archive)
 {
     GNMessage::Serialise(archive);
     archive.Transfer(selectionNumber);
-    archive.TransferFlag(hasFile);
+    archive.Transfer(hasFile);
 }
 
 GNUpdatePlayerMessage::GNUpdatePlayerMessage(const GNUpdatePlayerMessage& other)
@@ -107,7 +107,7 @@ void GNUpdatePlayerMessage::Serialise(CPodArchive& archive)
 void GNGameSetupLockMessage::Serialise(CPodArchive& archive)
 {
     GNMessage::Serialise(archive);
-    archive.TransferFlag(locked);
+    archive.Transfer(locked);
 }
 
 void GNStartGameMessage::Serialise(CPodArchive& archive)
