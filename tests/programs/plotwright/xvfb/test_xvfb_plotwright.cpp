@@ -376,6 +376,21 @@ TEST(XvfbPlotwright, OpensTheDemoThroughTheFileDialogSavesItAsAnotherThatReopens
 #endif
 }
 
+// Pixels of a square around a point that differ clearly between two shots.
+int ChangedAround(const Image& before, const Image& after, int x, int y, int half)
+{
+    int count = 0;
+    for (int py = y - half; py <= y + half; ++py)
+        for (int px = x - half; px <= x + half; ++px) {
+            const std::uint32_t a = Rgb(before, px, py), b = Rgb(after, px, py);
+            int d = 0;
+            for (int shift : {0, 8, 16})
+                d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+            count += d > 60 ? 1 : 0;
+        }
+    return count;
+}
+
 // The first side's tree opened down its first chain of command, as a designer
 // walks it with the arrow keys; rows of 15 pixels from the side's at y 208:
 // 1st Battalion HQ is row 4, its companies rows 5 to 8, 2nd Battalion HQ row 9.
@@ -407,16 +422,7 @@ TEST(XvfbPlotwright, ACompanyDraggedFromTheUnitsTabOntoTheMapStandsThereAfterSav
     constexpr int kDropX = 1055, kDropY = 303;
     // Pixels of a square around the drop point that differ from the empty map's.
     auto changed = [](const Image& before, const Image& after) {
-        int count = 0;
-        for (int py = kDropY - 10; py <= kDropY + 10; ++py)
-            for (int px = kDropX - 10; px <= kDropX + 10; ++px) {
-                const std::uint32_t a = Rgb(before, px, py), b = Rgb(after, px, py);
-                int d = 0;
-                for (int shift : {0, 8, 16})
-                    d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-                count += d > 60 ? 1 : 0;
-            }
-        return count;
+        return ChangedAround(before, after, kDropX, kDropY, 10);
     };
     auto fileItem = [&](int row) {
         player.Click(16, 9);
@@ -445,8 +451,11 @@ TEST(XvfbPlotwright, ACompanyDraggedFromTheUnitsTabOntoTheMapStandsThereAfterSav
     save(player.Shot(), "tree");
 
     // "B Coy, 1st Bn" (row 6) onto the map; "C Coy, 1st Bn" (row 7) under 2nd Battalion HQ (row 9).
+    // A loaded machine draws the map's symbols a while after its frame: wait for them, not a fixed time.
+    auto symbolShown = [&](const Image& s) { return changed(empty, s) > 40; };
     player.Drag(160, kSideRow + 6 * kRow, kDropX, kDropY, 1);
     player.Pause(800);
+    player.WaitFor(symbolShown, 10);
     const Image dropped = player.Shot();
     save(dropped, "dropped");
     EXPECT_GT(changed(empty, dropped), 40) << "the company's symbol at the drop point";
@@ -472,6 +481,7 @@ TEST(XvfbPlotwright, ACompanyDraggedFromTheUnitsTabOntoTheMapStandsThereAfterSav
     TypeKey(x, XK_Return);
     const bool reopened = player.WaitFor(framed, 40);
     player.Pause(1000);
+    player.WaitFor(symbolShown, 10);
     const Image again = player.Shot();
     save(again, "reopened");
     ASSERT_TRUE(reopened);
@@ -569,21 +579,6 @@ int ItemOf(const std::vector<platform::MenuItemTemplate>& items, const std::stri
         if (platform::MenuLabel(items[i].text) == label)
             return static_cast<int>(i);
     return -1;
-}
-
-// Pixels of a square around a point that differ clearly between two shots.
-int ChangedAround(const Image& before, const Image& after, int x, int y, int half)
-{
-    int count = 0;
-    for (int py = y - half; py <= y + half; ++py)
-        for (int px = x - half; px <= x + half; ++px) {
-            const std::uint32_t a = Rgb(before, px, py), b = Rgb(after, px, py);
-            int d = 0;
-            for (int shift : {0, 8, 16})
-                d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-            count += d > 60 ? 1 : 0;
-        }
-    return count;
 }
 
 // An edit whose text is selected: the highlight's colour within the box.
@@ -817,6 +812,9 @@ TEST(XvfbPlotwright, ADesignersSessionOfUnitMoraleObjectiveVictoryPointsSupplyAn
     TypeKey(x, XK_Return);
     const bool reopened = player.WaitFor(framed, 40);
     player.Pause(1000);
+    player.WaitFor([&](const Image& s) {
+        return ChangedAround(empty, s, kDropX, kDropY, 10) > 40 && ChangedAround(empty, s, kTaskX, kTaskY, 10) > 40;
+    }, 10);
     const Image again = player.Shot();
     save(again, "reopened");
     ASSERT_TRUE(reopened);
