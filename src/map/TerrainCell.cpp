@@ -101,7 +101,8 @@ struct PresenceIndex {
     static_assert(N < 255);
     std::array<std::array<uint8_t, 256>, 3> byLevelByte{};
     std::array<uint8_t, 16> byCrossing{};
-    std::array<int, N + 1> codes{};
+    // Wide enough for any byte, so that no index read from the tables can leave it.
+    std::array<int, 256> codes{};
 };
 
 template <size_t N>
