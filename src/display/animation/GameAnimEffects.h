@@ -36,6 +36,9 @@ public:
     bool Refresh(GameAnimRefreshContext& context) override;
     // Plays the sound before the first frame when it carries one.
     void StepUpdate() override;
+    // The first step, which may play the sound, is the interface's; the
+    // frames after it only count.
+    bool StepsBesideInterface() const override { return m_frame != -1; }
     void MinuteUpdate() override {}
 
     std::int32_t GetFrame() const { return m_frame; }

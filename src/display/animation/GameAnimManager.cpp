@@ -58,12 +58,12 @@ void GameAnimManager::AddObject(GameAnimObject* object, int32_t layer)
 }
 
 template <typename Step>
-void GameAnimManager::Walk(Step step)
+void GameAnimManager::Walk(Step step, bool deleteDead)
 {
     ThreadResourceLock lock(m_lock, true);
     // A walk started from inside another (a visitor that walks) passes over the
     // dead, which the outer walk deletes: it may hold an entry of theirs.
-    const bool outermost = m_walkDepth == 0;
+    const bool deletes = m_walkDepth == 0 && deleteDead;
     struct Depth {
         int& depth;
         explicit Depth(int& d) : depth(d) { ++depth; }
@@ -72,7 +72,7 @@ void GameAnimManager::Walk(Step step)
     for (Entry entry = m_objects.begin(); entry != m_objects.end();) {
         GameAnimObject* object = entry->second;
         if (object->IsDead()) {
-            if (outermost) {
+            if (deletes) {
                 entry = m_objects.erase(entry);
                 delete object;
             } else {
@@ -131,11 +131,11 @@ void GameAnimManager::MoveObject(Entry entry, int32_t layer)
     m_objects.emplace(layer, object);
 }
 
-void GameAnimManager::OnSubStep()
+void GameAnimManager::OnSubStep(bool deleteDead)
 {
     ThreadResourceLock lock(m_lock, true);
     m_subStepFraction = m_subStepFraction + GetSubStepLength();
-    Walk([](GameAnimObject& object) { object.StepUpdate(); });
+    Walk([](GameAnimObject& object) { object.StepUpdate(); }, deleteDead);
 }
 
 bool GameAnimManager::StepBesideInterface()
@@ -144,9 +144,9 @@ bool GameAnimManager::StepBesideInterface()
         return false;
     ThreadResourceLock lock(m_lock, true);
     for (const auto& [layer, object] : m_objects)
-        if (object->IsDead() || !object->StepsBesideInterface())
+        if (!object->IsDead() && !object->StepsBesideInterface())
             return false;
-    OnSubStep();
+    OnSubStep(false);
     return true;
 }
 

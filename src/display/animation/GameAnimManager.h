@@ -55,11 +55,12 @@ public:
     void VisitObjects(GameAnimObjectVisitor& visitor);
     void Refresh(GameAnimRefreshContext& context);
     // For the game thread after a sub-step: when nobody watches and every
-    // object may step there (none dead, which the walk would delete), the
-    // sub-step's walk runs at once and the answer is true, so that the
-    // interface thread need not be woken and waited for; otherwise nothing
-    // is done. Without a display nothing is selected and the interface
-    // thread changes no plan while the game thread runs.
+    // live object may step there, the sub-step's walk runs at once and the
+    // answer is true, so that the interface thread need not be woken and
+    // waited for; otherwise nothing is done. The dead are passed over and
+    // left for the interface's next walk (the minute's at the latest) to
+    // delete on its own thread. Without a display nothing is selected and
+    // the interface thread changes no plan while the game thread runs.
     bool StepBesideInterface();
     void PurgeDeadObjects();
     // The live and dead objects in drawing order.
@@ -77,11 +78,12 @@ private:
     GameAnimManager() = default;
     static GameAnimManager*& Instance();
 
-    void OnSubStep();
+    void OnSubStep(bool deleteDead = true);
     void OnMinute();
-    // The walk of every update: dead objects go, the others get step(object).
+    // The walk of every update: dead objects go (or, left to the interface's
+    // next walk, are passed over), the others get step(object).
     template <typename Step>
-    void Walk(Step step);
+    void Walk(Step step, bool deleteDead = true);
 
     ThreadResource m_lock;
     ObjectMap m_objects;

@@ -422,8 +422,9 @@ private:
 
 // Nobody watching, the game thread steps the document's animation itself
 // and the interface hears no sub-step, only the minutes; an object that must
-// step on the interface's thread, a dead one that only its walk may delete,
-// or a watched game send every sub-step there as before.
+// step on the interface's thread or a watched game send every sub-step there
+// as before. A dead object is passed over there and deleted by the
+// interface's own walk of the minute.
 TEST_F(GameLoop, WithoutADisplayTheGameThreadStepsTheAnimationWhenEveryObjectMay)
 {
     struct Case {
@@ -437,7 +438,7 @@ TEST_F(GameLoop, WithoutADisplayTheGameThreadStepsTheAnimationWhenEveryObjectMay
         {"unwatched", true, true, false, true},
         {"watched", false, true, false, false},
         {"an object that steps only on the interface's thread", true, false, false, false},
-        {"a dead object", true, true, true, false},
+        {"a dead object", true, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -463,6 +464,9 @@ TEST_F(GameLoop, WithoutADisplayTheGameThreadStepsTheAnimationWhenEveryObjectMay
         const int steps = places->onTestThread;
         document.StopGame();
         ZRDeferredNotifications::Deliver();
+        // Before the manager's end, which deletes whatever is left.
+        const bool deadDeleted = dead->deletedOnTestThread;
+        const int objectsLeft = int(animation.GetObjects().size());
         document.Detach(&animation);
         GameAnimManager::DestroyInstance();
         GameAnimForceData::SetUnwatched(false);
@@ -470,11 +474,9 @@ TEST_F(GameLoop, WithoutADisplayTheGameThreadStepsTheAnimationWhenEveryObjectMay
         if (c.onGameThread) {
             EXPECT_EQ(places->onTestThread, 0);
             EXPECT_EQ(recorder.Count(kSubStepDone), 0);
-        } else if (c.deadObject) {
-            // Once the interface's walk has deleted it, the game thread may step.
-            EXPECT_TRUE(dead->deletedOnTestThread);
-            EXPECT_GE(places->onTestThread, 1);
-            EXPECT_GT(places->onGameThread, 0);
+            EXPECT_EQ(objectsLeft, 1);
+            if (c.deadObject)
+                EXPECT_TRUE(deadDeleted);
         } else {
             EXPECT_EQ(places->onGameThread, 0);
             EXPECT_EQ(heard, steps);

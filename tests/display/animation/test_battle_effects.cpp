@@ -129,10 +129,14 @@ TEST_F(BattleEffects, AnExplosionShowsItsTenFramesAfterItsFirstStepAndSoundsOnce
     auto* explosion = Live<GameAnimExplosion>()[0];
     explosion->Refresh(context);
     EXPECT_TRUE(context.frames.empty()) << "nothing before the first step";
+    // The step that may sound is the interface's; the frames after it may
+    // count on the game thread.
+    EXPECT_FALSE(explosion->StepsBesideInterface());
     for (int step = 1; step <= 10; ++step) {
         SubStep();
         ASSERT_EQ(Live<GameAnimExplosion>().size(), 2u) << step;
         EXPECT_EQ(explosion->GetFrame(), step - 1);
+        EXPECT_TRUE(explosion->StepsBesideInterface()) << step;
     }
     explosion->Refresh(context);
     ASSERT_EQ(context.frames.size(), 1u);
