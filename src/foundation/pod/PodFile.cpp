@@ -105,9 +105,10 @@ int MakeFileBeside(const std::string& target, std::string& name)
     return -1;
 }
 
-// Where two runs of count bytes first differ (count: nowhere), a word at a time.
+// Equal stretches are passed over a block at a time, then a word.
 constexpr size_t kCompareBlock = 256;
 
+// Where two runs of count bytes first differ (count: nowhere).
 size_t FirstDifference(const uint8_t* a, const uint8_t* b, size_t count)
 {
     size_t at = 0;
