@@ -1497,7 +1497,8 @@ bool CPodDatabase::Save()
         m_problem = "the file is being saved by another program";
         return false;
     }
-    const PodJournal::RecoveryResult recovery = m_file.RecoverJournal(path);
+    // The journal is looked for where the commit below writes it.
+    const PodJournal::RecoveryResult recovery = m_file.RecoverJournal(path, true);
     if (!PodJournal::LeavesFileUsable(recovery.what)) {
         m_problem = recovery.message;
         return false;

@@ -105,6 +105,47 @@ int MakeFileBeside(const std::string& target, std::string& name)
     return -1;
 }
 
+// Equal stretches are passed over a block at a time, then a word.
+constexpr size_t kCompareBlock = 256;
+
+// Where two runs of count bytes first differ (count: nowhere).
+size_t FirstDifference(const uint8_t* a, const uint8_t* b, size_t count)
+{
+    size_t at = 0;
+    while (at + kCompareBlock <= count && std::memcmp(a + at, b + at, kCompareBlock) == 0)
+        at += kCompareBlock;
+    for (; at + 8 <= count; at += 8) {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, a + at, 8);
+        std::memcpy(&y, b + at, 8);
+        if (x != y)
+            break;
+    }
+    while (at < count && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+// One past where two runs of count bytes last differ (0: nowhere).
+size_t LastDifferenceEnd(const uint8_t* a, const uint8_t* b, size_t count)
+{
+    size_t end = count;
+    while (end >= kCompareBlock && std::memcmp(a + end - kCompareBlock, b + end - kCompareBlock, kCompareBlock) == 0)
+        end -= kCompareBlock;
+    for (; end >= 8; end -= 8) {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, a + end - 8, 8);
+        std::memcpy(&y, b + end - 8, 8);
+        if (x != y)
+            break;
+    }
+    while (end > 0 && a[end - 1] == b[end - 1])
+        --end;
+    return end;
+}
+
 } // namespace
 
 // The writes of a save in place, by page of the file. Each page holds the file's
@@ -131,17 +172,14 @@ struct CPodFile::Staged {
             const int64_t start = index * kPageSize;
             const int64_t end = std::min(start + kPageSize, size);
             const size_t held = page->original.size();
-            size_t lo = 0;
-            while (lo < held && page->data[lo] == page->original[lo])
-                ++lo;
+            const uint8_t* now = page->data;
+            const uint8_t* was = page->original.data();
+            size_t lo = FirstDifference(now, was, held);
             size_t hi;
-            if (start + static_cast<int64_t>(held) < end) {
+            if (start + static_cast<int64_t>(held) < end)
                 hi = static_cast<size_t>(end - start);
-            } else {
-                hi = held;
-                while (hi > lo && page->data[hi - 1] == page->original[hi - 1])
-                    --hi;
-            }
+            else
+                hi = lo + LastDifferenceEnd(now + lo, was + lo, held - lo);
             if (lo >= hi)
                 continue;
             const Span span{start + static_cast<int64_t>(lo), start + static_cast<int64_t>(hi)};
@@ -204,6 +242,7 @@ void CPodFile::Reset()
     static std::atomic<uint64_t> files{0};
     m_generation = ++files;
     m_fd = -1;
+    m_identityKnown = false;
     m_position = 0;
     m_size = 0;
     m_window.clear();
@@ -321,10 +360,10 @@ bool CPodFile::OpenReadOnly(const char* name)
     return true;
 }
 
-PodJournal::RecoveryResult CPodFile::RecoverJournal(const std::string& path)
+PodJournal::RecoveryResult CPodFile::RecoverJournal(const std::string& path, bool resolved)
 {
     const bool own = m_fd >= 0 && !m_readOnly && IsFileAt(path);
-    const PodJournal::RecoveryResult r = PodJournal::Recover(path, true, own ? m_fd : -1);
+    const PodJournal::RecoveryResult r = PodJournal::Recover(path, true, own ? m_fd : -1, resolved);
     if (own && r.what == PodJournal::Recovery::kRolledBack)
         RefreshSize();
     return r;
@@ -471,15 +510,28 @@ void CPodFile::ClearError()
 
 bool CPodFile::IsFileAt(const std::string& path) const
 {
-    struct stat mine;
+    if (m_fd < 0)
+        return false;
+    // An open descriptor's file stays the same file: asked once per descriptor.
+    if (!m_identityKnown) {
+        struct stat mine;
+        if (::fstat(m_fd, &mine) != 0)
+            return false;
+        m_device = static_cast<uint64_t>(mine.st_dev);
+        m_inode = static_cast<uint64_t>(mine.st_ino);
+        m_identityKnown = true;
+    }
     struct stat there;
-    return m_fd >= 0 && ::fstat(m_fd, &mine) == 0 && ::stat(path.c_str(), &there) == 0 &&
-           mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+    return ::stat(path.c_str(), &there) == 0 && static_cast<uint64_t>(there.st_dev) == m_device &&
+           static_cast<uint64_t>(there.st_ino) == m_inode;
 }
 
 void CPodFile::SwapWith(CPodFile& other)
 {
     std::swap(m_fd, other.m_fd);
+    std::swap(m_identityKnown, other.m_identityKnown);
+    std::swap(m_device, other.m_device);
+    std::swap(m_inode, other.m_inode);
     std::swap(m_name, other.m_name);
     std::swap(m_header, other.m_header);
     std::swap(m_readOnly, other.m_readOnly);
@@ -810,7 +862,15 @@ CPodFile::CommitResult CPodFile::CommitThroughJournal(const std::string& journal
     CPodJournalIdentity identity;
     identity.oldSize = st.diskSize;
     identity.newSize = std::max(m_size, st.diskSize);
-    if (fs.ReadAt(m_fd, identity.oldHeader, 32, 0) != static_cast<long>(std::min<int64_t>(32, st.diskSize)) ||
+    // The header's page is staged by nearly every save, its old bytes read under the
+    // save lock held since: they are what the file holds.
+    const size_t oldHeaderSize = static_cast<size_t>(std::min<int64_t>(32, st.diskSize));
+    const auto headerPage = st.pages.find(0);
+    const bool oldHeaderStaged = headerPage != st.pages.end() && headerPage->second->original.size() >= oldHeaderSize;
+    if (oldHeaderStaged)
+        std::memcpy(identity.oldHeader, headerPage->second->original.data(), oldHeaderSize);
+    if ((!oldHeaderStaged &&
+         fs.ReadAt(m_fd, identity.oldHeader, 32, 0) != static_cast<long>(oldHeaderSize)) ||
         !ReadStaged(0, identity.newHeader, static_cast<size_t>(std::min<int64_t>(32, m_size)))) {
         DiscardStaging();
         return CommitResult::kFailed;
@@ -891,6 +951,7 @@ bool CPodFile::CommitThroughCopy(const std::string& target)
     fs.SyncFolder(platform::FolderOfPath(target));
     fs.Close(m_fd);
     m_fd = fd;
+    m_identityKnown = false;
     EndStaging();
     return true;
 }

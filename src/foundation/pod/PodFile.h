@@ -87,8 +87,9 @@ public:
     // Why the last open failed, for the person who asked (empty: nothing known).
     const std::string& GetProblem() const { return m_problem; }
     // Deals with a journal beside path as OpenReadWrite does, through this stream's
-    // file when path names it (the caller holds the save lock).
-    PodJournal::RecoveryResult RecoverJournal(const std::string& path);
+    // file when path names it (the caller holds the save lock). With resolved, path's
+    // links are resolved already.
+    PodJournal::RecoveryResult RecoverJournal(const std::string& path, bool resolved = false);
     bool ReadHeader();
     bool WriteHeader();
     // Writes what is buffered (nothing while staging).
@@ -176,6 +177,10 @@ private:
     void EndStaging();
 
     int m_fd = -1;
+    // Which file m_fd is, once asked (cleared whenever m_fd changes).
+    mutable bool m_identityKnown = false;
+    mutable uint64_t m_device = 0;
+    mutable uint64_t m_inode = 0;
     std::string m_name;
     int64_t m_position = 0;
     int64_t m_size = 0;

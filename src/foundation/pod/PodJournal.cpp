@@ -364,10 +364,10 @@ bool Decode(const uint8_t* bytes, size_t size, CPodJournalContents& out)
     return true;
 }
 
-RecoveryResult Recover(const std::string& podPath, bool mayWrite, int fileFd)
+RecoveryResult Recover(const std::string& podPath, bool mayWrite, int fileFd, bool resolved)
 {
     RecoveryResult result;
-    const std::string journalPath = PathFor(podPath);
+    const std::string journalPath = resolved ? podPath + "-journal" : PathFor(podPath);
     struct stat st;
     if (::lstat(journalPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return result;

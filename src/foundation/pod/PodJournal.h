@@ -130,8 +130,9 @@ struct RecoveryResult {
 // file's save lock; without, nothing on the disk changes. The file is looked at
 // through fileFd when given (opened for writing when mayWrite), else opened by name;
 // before it is written, the descriptor takes the exclusive read lock. The journal is
-// read in bounded pieces.
-RecoveryResult Recover(const std::string& podPath, bool mayWrite, int fileFd = -1);
+// read in bounded pieces. With resolved, podPath's links are known to be resolved
+// already, and the journal is looked for beside it as named.
+RecoveryResult Recover(const std::string& podPath, bool mayWrite, int fileFd = -1, bool resolved = false);
 // Whether a result lets the file be opened as it now is.
 inline bool LeavesFileUsable(Recovery r)
 {

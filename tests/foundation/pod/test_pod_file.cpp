@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -634,4 +636,62 @@ TEST_F(PodFileTest, ChainReadsFollowEveryWriteOfTheSameStream)
     ASSERT_TRUE(reopened.OpenReadOnly(path.c_str()));
     for (const auto& [id, stored] : objects)
         expectChain(id, reopened);
+}
+
+// A save in place writes only the stretch of each page that differs from the file:
+// changed bytes anywhere in a page (its first or last byte, either side of a block
+// or word edge, or none at all) reach the file, and nothing else changes.
+TEST_F(PodFileTest, StagedWritesReachTheFileWhereverTheyDiffer)
+{
+    const std::string path = m_folder.File("staged.pod");
+    constexpr int kNodes = 120;
+    constexpr int kNodeData = 128;
+    constexpr size_t kNodeSize = PodFormat::kDataNodeHeaderSize + kNodeData;
+    {
+        CPodDataFile file;
+        ASSERT_TRUE(file.CreateDataFile(path.c_str(), kNodeData));
+        int32_t freeHead = -1, lastNode = -1;
+        for (int i = 0; i < kNodes; ++i) {
+            const Bytes payload = Pattern(kNodeData, static_cast<uint8_t>(i));
+            int32_t first = -1;
+            ASSERT_TRUE(file.WriteChain(5, i, payload.data(), payload.size(), freeHead, lastNode, first));
+        }
+        ASSERT_TRUE(file.WriteHeader());
+        ASSERT_TRUE(file.Close());
+    }
+    Bytes expected = ReadAll(path);
+    ASSERT_GT(expected.size(), 4u * 4096);
+    const std::string journal = path + "-journal";
+
+    std::mt19937 random(20270101);
+    for (int round = 0; round < 40; ++round) {
+        CPodDataFile file;
+        ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+        file.BeginStaging();
+        const int writes = 1 + static_cast<int>(random() % 4);
+        for (int w = 0; w < writes; ++w) {
+            // Nodes lying across page edges are picked as often as the rest.
+            const int32_t n = static_cast<int32_t>(random() % kNodes);
+            const size_t at = PodFormat::kHeaderSize + static_cast<size_t>(n) * kNodeSize;
+            CPodNodeHeader header;
+            ASSERT_TRUE(file.ReadNodeHeader(n, header));
+            const int32_t count = 1 + static_cast<int32_t>(random() % kNodeData);
+            Bytes payload(expected.begin() + static_cast<long>(at + PodFormat::kDataNodeHeaderSize),
+                          expected.begin() + static_cast<long>(at + PodFormat::kDataNodeHeaderSize + count));
+            // None, one or a few bytes differ; the first and last are favoured.
+            const int flips = static_cast<int>(random() % 4);
+            for (int f = 0; f < flips; ++f) {
+                const uint32_t pick = random() % 4;
+                const size_t i = pick == 0 ? 0 : pick == 1 ? static_cast<size_t>(count - 1) : random() % payload.size();
+                payload[i] = static_cast<uint8_t>(payload[i] ^ (1 + random() % 255));
+            }
+            ASSERT_TRUE(file.WriteNode(n, header, payload.data(), count));
+            std::copy(payload.begin(), payload.end(),
+                      expected.begin() + static_cast<long>(at + PodFormat::kDataNodeHeaderSize));
+        }
+        ASSERT_EQ(file.CommitThroughJournal(journal), CPodFile::CommitResult::kDone) << "round " << round;
+        ASSERT_TRUE(file.Close());
+        ASSERT_EQ(ReadAll(path), expected) << "round " << round;
+        EXPECT_FALSE(std::ifstream(journal).good());
+    }
 }
