@@ -487,8 +487,11 @@ void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, bo
         const int64_t dy = int64_t(spot.y) - y;
         const int64_t bound = ReachBound(spot.reach + own);
         // Beyond the bound along either axis is out of reach; within it the squares
-        // of the far ends of the coordinates' range still fit 64 unsigned bits.
-        if (dx < -bound || dx > bound || dy < -bound || dy > bound)
+        // of the far ends of the coordinates' range still fit 64 unsigned bits. A
+        // filed spot's reach is at least the threat distance, so the bound is
+        // above 0 and one unsigned compare tests both ends.
+        const uint64_t across = uint64_t(2 * bound);
+        if (uint64_t(dx + bound) > across || uint64_t(dy + bound) > across)
             return;
         const uint64_t ax = uint64_t(dx < 0 ? -dx : dx);
         const uint64_t ay = uint64_t(dy < 0 ? -dy : dy);
