@@ -1,18 +1,8 @@
 #include "map/LineOfSightRequest.h"
 
-#include <algorithm>
-
 #include "map/TerrainCodes.h"
 
 namespace SightLine {
-
-int GetShortestBaseRange(int targetState)
-{
-    const int light = GetBaseRangeFor(TerrainCode::kLightWoods, targetState);
-    const int dense = GetBaseRangeFor(TerrainCode::kWoods, targetState);
-    const int open = GetBaseRangeFor(TerrainCode::kMap, targetState);
-    return std::min({light, dense, open});
-}
 
 int GetEffectiveRange(int baseRange, CPodFloat light, CPodFloat weather)
 {

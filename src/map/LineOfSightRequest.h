@@ -33,8 +33,7 @@ struct SightTargetCell {
 // every line under the same conditions, so that a sighting pass works it out
 // once for all its targets (SightLine::GetSightReach).
 struct SightReach {
-    int cap = 0;       // the effective range of a target nothing hides
-    int shortest = 0;  // the least effective range of the most exposed state
+    int cap = 0;  // the effective range of a target nothing hides
 };
 
 // What a sight line's run of cells reads of the layer of one cell code, kept
@@ -91,8 +90,6 @@ inline int GetBaseRangeFor(int hidingCode, int targetState)
         return kRangeCap;
     }
 }
-// The least base range of the state under any hiding code.
-int GetShortestBaseRange(int targetState);
 // min(base, whole part of 9999 x light x weather): the light product first,
 // as a whole number times the fixed-point factor.
 int GetEffectiveRange(int baseRange, CPodFloat light, CPodFloat weather);

@@ -115,8 +115,6 @@ SightReach GetSightReach(const T& terrain, int lightCode, int weatherCode)
     const CPodFloat weather = terrain.GetWeatherVisibilityFactor(weatherCode);
     SightReach figures;
     figures.cap = GetEffectiveRange(kRangeCap, light, weather);
-    static const int least = GetShortestBaseRange(kMostExposedState);
-    figures.shortest = least < figures.cap ? least : figures.cap;
     return figures;
 }
 
@@ -134,20 +132,18 @@ bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int
     const int32_t dx = request.target.GetX() - request.observer.GetX();
     const int32_t dy = request.target.GetY() - request.observer.GetY();
     if (dx == 0 && dy == 0) return false;
-    // The range lies between the shortest base range and the light's and
-    // weather's cap: a distance certainly outside that band, with room for the
-    // rounding of the fixed-point distance, needs neither the target's cell
-    // nor the distance itself. Far beyond any map the fixed-point distance
+    // The range is at most the light's and weather's cap: a distance certainly
+    // beyond it, with room for the rounding of the fixed-point distance, needs
+    // neither the target's cell nor the distance itself. A line certainly
+    // within the shortest range is not settled before the cell either: it is
+    // within the target's range as well, which the test below finds, and the
+    // line takes the cell up. Far beyond any map the fixed-point distance
     // wraps, so such lines take the exact test.
     const int cap = figures.cap;
-    const int shortest = figures.shortest;
     constexpr int32_t kExactFar = 1 << 18;
     const bool plain = dx > -kExactFar && dx < kExactFar && dy > -kExactFar && dy < kExactFar;
     const int64_t square = plain ? int64_t(dx) * dx + int64_t(dy) * dy : 0;
     if (plain) {
-        const int64_t near = int64_t(observerRadius) + targetRadius + shortest;
-        const int64_t inside = near - near / 1000 - 8;
-        if (inside > 0 && square < inside * inside) return false;
         const int64_t far = int64_t(observerRadius) + targetRadius + cap;
         const int64_t outside = far + far / 1000 + 8;
         if (far >= 0 && square > outside * outside) return true;

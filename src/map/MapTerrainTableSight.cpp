@@ -90,10 +90,46 @@ bool MapTerrainTable::IsBeyondEveryRange(const LineOfSightRequest& request, int 
     return SightLine::IsBeyondEveryRange(MapTerrainView(*this), request, observerRadius, targetRadius, kept);
 }
 
+namespace {
+
+// What the reach test reads of the table, a target's packed word and the
+// layers of its codes, as MapTerrainView reads them: a sighting pass asks for
+// nearly every target, and a whole view costs more to make than the test.
+class HidingCellView {
+public:
+    using Layer = MapRegionLayer;
+
+    explicit HidingCellView(MapTerrainTable& table) : m_table(table), m_divider(table.GetCellDivider()) {}
+
+    uint32_t GetSightWordAt(const ZRPoint<int32_t>& p) const
+    {
+        if (m_divider.GetDivisor() <= 0 || p.GetX() < 0 || p.GetY() < 0)
+            return 0;
+        const int column = m_divider.Divide(p.GetX());
+        const int row = m_divider.Divide(p.GetY());
+        if (column >= m_table.GetColumns() || row >= m_table.GetRows())
+            return 0;
+        return m_table.GetSightWord(column + row * m_table.GetColumns());
+    }
+    const Layer* GetCodeLayer(int code) const { return m_table.GetCodeLayer(code); }
+    static int GetLayerCode(const Layer& layer) { return layer.GetCode(); }
+    static int GetGroupCode(const Layer& layer)
+    {
+        const MapObj* parent = layer.GetParent();
+        return parent ? parent->GetCode() : 0;
+    }
+
+private:
+    MapTerrainTable& m_table;
+    const CellDivider m_divider;
+};
+
+} // namespace
+
 bool MapTerrainTable::IsBeyondEveryRange(const LineOfSightRequest& request, int observerRadius, int targetRadius,
                                          const SightReach& figures, SightTargetCell* kept)
 {
-    return SightLine::IsBeyondEveryRange(MapTerrainView(*this), request, observerRadius, targetRadius, figures, kept);
+    return SightLine::IsBeyondEveryRange(HidingCellView(*this), request, observerRadius, targetRadius, figures, kept);
 }
 
 SightReach MapTerrainTable::GetSightReach(int light, int weather)

@@ -272,8 +272,16 @@ TEST(MapSight, TheReachTestKeepsThePlainViewsTargetCell)
             offTable += !table.IsOnTable(r.target);
         }
         beyond += fastOut;
-        if (fastOut)
+        if (fastOut) {
+            // Beyond every range: no state of the target is seen.
+            for (int state = 0; state < 3; ++state) {
+                r.targetState = state;
+                r.column = state;
+                ASSERT_EQ(SightLine::GetVisibility(PlainView(table), r, observerRadius, targetRadius).GetRaw(), 0)
+                    << state;
+            }
             continue;
+        }
         r.targetKind = pick(rng) % 3;
         r.targetState = pick(rng) % 3;
         r.column = 3 * r.targetKind + r.targetState;

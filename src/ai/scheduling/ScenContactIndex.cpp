@@ -1,6 +1,7 @@
 #include "ai/scheduling/ScenContactIndex.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ai/intel/DistanceBound.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
@@ -395,10 +396,10 @@ inline void ScenContactIndex::Add(int32_t index)
     m_added[size_t(index) >> 6] |= uint64_t(1) << (index & 63);
 }
 
-// Every filed cell that a square of the half side about the point touches, in
-// the same order whatever the square's size: the walk stays within the span of
+// Every filed cell that a square of the half side about the point touches (with
+// kDisc, a disc of that radius), in the same order whatever the square's size: the walk stays within the span of
 // the filed cells, so a huge square costs no more than the filed area.
-template <class Visit>
+template <bool kDisc, class Visit>
 void ScenContactIndex::ForCellsAround(Cells& cells, const ZRPoint<int32_t>& here, int64_t half, Visit visit)
 {
     const int64_t x = here.GetX();
@@ -416,9 +417,26 @@ void ScenContactIndex::ForCellsAround(Cells& cells, const ZRPoint<int32_t>& here
     const bool flat = cells.gridUsed;
     const std::vector<int32_t>* const* grid = cells.grid.data();
     const int64_t rows = cells.lastRow - cells.firstRow + 1;
+    // The disc's square stays in 64 bits for a half side under 2^30; a larger
+    // one walks the whole square.
+    const bool disc = kDisc && half < (int64_t(1) << 30);
     for (int64_t c = c0; c <= c1; ++c) {
-        int64_t slot = (c - cells.firstColumn) * rows + (r0 - cells.firstRow);
-        for (int64_t r = r0; r <= r1; ++r, ++slot) {
+        int64_t first = r0;
+        int64_t last = r1;
+        if (disc) {
+            // The rows whose cells hold a point of the column's cells within
+            // the half side: the root is rounded up, so that none is left out.
+            const int64_t left = c * kCellSize;
+            const int64_t across = x < left ? left - x : x > left + kCellSize - 1 ? x - (left + kCellSize - 1) : 0;
+            const int64_t rest = half * half - across * across;
+            if (rest < 0)
+                continue;
+            const int64_t rise = int64_t(std::sqrt(double(rest))) + 1;
+            first = std::max(r0, ContactIndexFloorDiv(y - rise, kCellSize));
+            last = std::min(r1, ContactIndexFloorDiv(y + rise, kCellSize));
+        }
+        int64_t slot = (c - cells.firstColumn) * rows + (first - cells.firstRow);
+        for (int64_t r = first; r <= last; ++r, ++slot) {
             if (const std::vector<int32_t>* list = flat ? grid[slot] : cells.Find(c, r))
                 for (int32_t index : *list)
                     visit(index);
@@ -469,8 +487,11 @@ void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, bo
         const int64_t dy = int64_t(spot.y) - y;
         const int64_t bound = ReachBound(spot.reach + own);
         // Beyond the bound along either axis is out of reach; within it the squares
-        // of the far ends of the coordinates' range still fit 64 unsigned bits.
-        if (dx < -bound || dx > bound || dy < -bound || dy > bound)
+        // of the far ends of the coordinates' range still fit 64 unsigned bits. A
+        // filed spot's reach is at least the threat distance, so the bound is
+        // above 0 and one unsigned compare tests both ends.
+        const uint64_t across = uint64_t(2 * bound);
+        if (uint64_t(dx + bound) > across || uint64_t(dy + bound) > across)
             return;
         const uint64_t ax = uint64_t(dx < 0 ? -dx : dx);
         const uint64_t ay = uint64_t(dy < 0 ? -dy : dy);
@@ -487,7 +508,8 @@ void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, bo
     // by the copy, beyond its quiet distance (the visit's test is within the
     // reach's bound of that distance); offsets past the plain extent lie beyond
     // every reach while the reach's bound keeps under it. The band off the map
-    // keeps nothing for such a pass.
+    // keeps nothing for such a pass. Both tests are of the distance itself, so
+    // that the walk keeps to the disc of the half side.
     int64_t halves[kReachBands];
     int64_t cost = 0;
     for (int b = 0; b < kReachBands; ++b) {
@@ -512,7 +534,7 @@ void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, bo
     }
     for (int b = 0; b < kReachBands; ++b)
         if (halves[b] >= 0)
-            ForCellsAround(m_realBands[b].cells, here, halves[b], visit);
+            ForCellsAround<true>(m_realBands[b].cells, here, halves[b], visit);
 }
 
 void ScenContactIndex::CollectPlaced(const ZRPoint<int32_t>& here, int64_t own)

@@ -176,7 +176,9 @@ private:
     // Marks the position for the pass's list; inlined in the walks of the
     // cells: a pass adds thousands.
     [[gnu::always_inline]] inline void Add(int32_t index);
-    template <class Visit>
+    // With kDisc only the cells that reach within the half side of the point
+    // as the crow flies, for a visit that keeps nothing farther.
+    template <bool kDisc = false, class Visit>
     static void ForCellsAround(Cells& cells, const ZRPoint<int32_t>& here, int64_t half, Visit visit);
     void CollectReal(const ZRPoint<int32_t>& here, int64_t own, bool quietTells);
     static int32_t QuietBeyond(const Sighting& copy);
