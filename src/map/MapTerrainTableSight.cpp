@@ -103,21 +103,12 @@ public:
 
     uint32_t GetSightWordAt(const ZRPoint<int32_t>& p) const
     {
-        if (m_divider.GetDivisor() <= 0 || p.GetX() < 0 || p.GetY() < 0)
-            return 0;
-        const int column = m_divider.Divide(p.GetX());
-        const int row = m_divider.Divide(p.GetY());
-        if (column >= m_table.GetColumns() || row >= m_table.GetRows())
-            return 0;
-        return m_table.GetSightWord(column + row * m_table.GetColumns());
+        int index = 0;
+        return MapTerrainView::CellIndexOf(m_table, m_divider, p, index) ? m_table.GetSightWord(index) : 0;
     }
     const Layer* GetCodeLayer(int code) const { return m_table.GetCodeLayer(code); }
-    static int GetLayerCode(const Layer& layer) { return layer.GetCode(); }
-    static int GetGroupCode(const Layer& layer)
-    {
-        const MapObj* parent = layer.GetParent();
-        return parent ? parent->GetCode() : 0;
-    }
+    static int GetLayerCode(const Layer& layer) { return MapTerrainView::GetLayerCode(layer); }
+    static int GetGroupCode(const Layer& layer) { return MapTerrainView::GetGroupCode(layer); }
 
 private:
     MapTerrainTable& m_table;

@@ -40,10 +40,3 @@ CPodFloat MapTerrainView::GetVisibilityReduction(const Layer& layer, int column)
 
 CPodFloat MapTerrainView::GetHitEffect(const Layer& layer, int kind) { return layer.GetHitEffect(kind); }
 
-int MapTerrainView::GetLayerCode(const Layer& layer) { return layer.GetCode(); }
-
-int MapTerrainView::GetGroupCode(const Layer& layer)
-{
-    const MapObj* parent = layer.GetParent();
-    return parent ? parent->GetCode() : 0;
-}

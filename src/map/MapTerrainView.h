@@ -8,13 +8,13 @@
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "map/CellDivider.h"
+#include "map/MapLayers.h"
 #include "map/MapSightLine.h"
 #include "map/MapTerrainTable.h"
 #include "map/TerrainCell.h"
 #include "map/TerrainCodes.h"
 
 class Map;
-class MapRegionLayer;
 
 
 class MapTerrainView {
@@ -94,25 +94,34 @@ public:
     static int GetObstacleHeight(const Layer& layer);
     static CPodFloat GetVisibilityReduction(const Layer& layer, int column);
     static CPodFloat GetHitEffect(const Layer& layer, int kind);
-    static int GetLayerCode(const Layer& layer);
+    static int GetLayerCode(const Layer& layer) { return layer.GetCode(); }
     // The parent group's code, read from the layer: finding the map's layer
     // of the code again, once per view, costs far more and finds this one.
-    static int GetGroupCode(const Layer& layer);
+    static int GetGroupCode(const Layer& layer)
+    {
+        const MapObj* parent = layer.GetParent();
+        return parent ? parent->GetCode() : 0;
+    }
+    // The table's IsOnTable and GetCellIndex with a multiply for the cell
+    // size (a divisor of 0 or less: no point lies on the table).
+    static bool CellIndexOf(const MapTerrainTable& table, const CellDivider& divider, const ZRPoint<int32_t>& p,
+                            int& index)
+    {
+        if (divider.GetDivisor() <= 0 || p.GetX() < 0 || p.GetY() < 0)
+            return false;
+        const int column = divider.Divide(p.GetX());
+        const int row = divider.Divide(p.GetY());
+        if (column >= table.GetColumns() || row >= table.GetRows())
+            return false;
+        index = column + row * table.GetColumns();
+        return true;
+    }
 
 private:
-    // The table's IsOnTable and GetCellIndex with the view's multiply for the
-    // cell size (made for the table's size at the view's making; a size of 0
-    // or less leaves it at divisor 0, and no point lies on such a table).
+    // With the view's multiply, made for the table's size at the view's making.
     bool CellIndexOf(const ZRPoint<int32_t>& p, int& index) const
     {
-        if (m_divider.GetDivisor() <= 0 || p.GetX() < 0 || p.GetY() < 0)
-            return false;
-        const int column = m_divider.Divide(p.GetX());
-        const int row = m_divider.Divide(p.GetY());
-        if (column >= m_table.GetColumns() || row >= m_table.GetRows())
-            return false;
-        index = column + row * m_table.GetColumns();
-        return true;
+        return CellIndexOf(m_table, m_divider, p, index);
     }
     // Null for 1 (none) and for a code the map has no region layer of.
     const Layer* LayerOf(int code) const

@@ -1521,7 +1521,7 @@ bool CPodDatabase::Save()
     if (ok) {
         CPodFile::CommitResult result = CPodFile::CommitResult::kNoJournal;
         if (m_file.IsFileAt(path))
-            result = m_file.CommitThroughJournal(path + "-journal");
+            result = m_file.CommitThroughJournal(PodJournal::PathBeside(path));
         ok = result == CPodFile::CommitResult::kDone ||
              (result == CPodFile::CommitResult::kNoJournal && m_file.CommitThroughCopy(path));
     }

@@ -276,7 +276,7 @@ std::string PathFor(const std::string& podPath)
         path = real;
         std::free(real);
     }
-    return path + "-journal";
+    return PathBeside(path);
 }
 
 Writer::Writer(const CPodJournalIdentity& id)
@@ -367,7 +367,7 @@ bool Decode(const uint8_t* bytes, size_t size, CPodJournalContents& out)
 RecoveryResult Recover(const std::string& podPath, bool mayWrite, int fileFd, bool resolved)
 {
     RecoveryResult result;
-    const std::string journalPath = resolved ? podPath + "-journal" : PathFor(podPath);
+    const std::string journalPath = resolved ? PathBeside(podPath) : PathFor(podPath);
     struct stat st;
     if (::lstat(journalPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return result;

@@ -72,6 +72,8 @@ constexpr size_t kHeaderSize = 120;
 
 // The journal of the Pod file at path: beside the file the path leads to.
 std::string PathFor(const std::string& podPath);
+// The same of a path whose links are resolved already.
+inline std::string PathBeside(const std::string& resolvedPath) { return resolvedPath + "-journal"; }
 
 // Builds a journal's bytes; Add appends one range in the order given.
 class Writer {
