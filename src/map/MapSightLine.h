@@ -118,6 +118,15 @@ SightReach GetSightReach(const T& terrain, int lightCode, int weatherCode)
     return figures;
 }
 
+// The range of a target in the last state under the code that hides it: no
+// base range passes the cap's own base, so the lesser of the base and the cap
+// is the effective range under the light and weather.
+inline int MostExposedRange(int hiding, const SightReach& figures)
+{
+    const int base = GetBaseRangeFor(hiding, kMostExposedState);
+    return base < figures.cap ? base : figures.cap;
+}
+
 // Whether the target lies beyond the reach of the sight line whatever its
 // own state: the base ranges are greatest for a target in the last state, so
 // GetVisibility then gives none. Reads the points of the request and the
@@ -155,8 +164,7 @@ bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int
     int hiding = 0;
     ReadHidingCell(terrain, request.target, height, hiding);
     if (kept) *kept = SightTargetCell{request.target, height, hiding, true};
-    const int base = GetBaseRangeFor(hiding, kMostExposedState);
-    const int range = base < cap ? base : cap;
+    const int range = MostExposedRange(hiding, figures);
     // The same room settles nearly every line but those at the very edge of
     // the reach without the root; a reach past the plain extent takes the
     // exact test, as its fixed-point figure may wrap.

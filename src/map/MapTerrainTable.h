@@ -259,6 +259,10 @@ public:
     // before (GetSightReach), for many lines under the same conditions.
     bool IsBeyondEveryRange(const LineOfSightRequest& request, int observerRadius, int targetRadius,
                             const SightReach& figures, SightTargetCell* kept);
+    // The range of a target at the point in its most exposed state under the
+    // figures: IsBeyondEveryRange's, for a caller that bounds many lines to
+    // one target at once.
+    int GetMostExposedRangeAt(const ZRPoint<int32_t>& point, const SightReach& figures);
     SightReach GetSightReach(int light, int weather);
     // One random draw per call.
     bool IsVisible(const LineOfSightRequest& request, int observerRadius, int targetRadius);

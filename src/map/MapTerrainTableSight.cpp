@@ -123,6 +123,14 @@ bool MapTerrainTable::IsBeyondEveryRange(const LineOfSightRequest& request, int 
     return SightLine::IsBeyondEveryRange(HidingCellView(*this), request, observerRadius, targetRadius, figures, kept);
 }
 
+int MapTerrainTable::GetMostExposedRangeAt(const ZRPoint<int32_t>& point, const SightReach& figures)
+{
+    int height = 0;
+    int hiding = 0;
+    SightLine::ReadHidingCell(HidingCellView(*this), point, height, hiding);
+    return SightLine::MostExposedRange(hiding, figures);
+}
+
 SightReach MapTerrainTable::GetSightReach(int light, int weather)
 {
     return SightLine::GetSightReach(MapTerrainView(*this), light, weather);

@@ -6,6 +6,8 @@
 #include "ai/intel/DistanceBound.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenVisibleThreats.h"
+#include "map/MapObj.h"
+#include "map/MapTerrainTable.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenRealForce.h"
 
@@ -306,11 +308,25 @@ void ScenContactIndex::CopySighting(int32_t index, const ScenIntelEnemyForce* co
     copy.realY = realAt.GetY();
     copy.nextX = nextAt.GetX();
     copy.nextY = nextAt.GetY();
+    const ZRPoint<int32_t> knownAt = contact->GetLocation();
+    copy.knownX = knownAt.GetX();
+    copy.knownY = knownAt.GetY();
     copy.radius = contact->GetEffectiveRadius();
     copy.range = real->GetStoredVisibilityRange();
     copy.confidence = contact->GetConfidence();
     copy.onMap = real->IsOnMap();
     copy.copied = true;
+    // The pass's lines to the real unit start within the observer's radius
+    // (the unit's, more when dug in) and end within the real unit's; radii
+    // past these figures are left to the pass.
+    const int32_t targetRadius = real->GetEffectiveRadius();
+    constexpr int32_t kPlainRadius = 1 << 16;
+    if (m_sightFigures.table && (copy.nextX != copy.realX || copy.nextY != copy.realY) && targetRadius >= 0 &&
+        targetRadius < kPlainRadius && copy.radius >= 0 && copy.radius < kPlainRadius) {
+        const int32_t range = m_sightFigures.table->GetMostExposedRangeAt(realAt, m_sightFigures.reach);
+        copy.everyRangeFrom =
+            std::max(1, ScenBaseForce::kDugInSightBonus + std::max(0, range) + targetRadius - copy.radius + 1);
+    }
     copy.quietFrom = QuietSightingFrom(copy);
 }
 
@@ -552,8 +568,29 @@ void ScenContactIndex::CollectPlaced(const ZRPoint<int32_t>& here, int64_t own)
     });
 }
 
+ScenContactIndex::SightFigures ScenContactIndex::CurrentSightFigures()
+{
+    const ScenBaseForce::RealUnitsSight sight = ScenBaseForce::GetRealUnitsSight();
+    SightFigures figures;
+    if (!sight.table)
+        return figures;
+    figures.table = sight.table;
+    figures.terrainStamp = sight.table->GetTerrainStamp();
+    figures.treeStamp = MapObj::GetTreeStamp();
+    figures.light = sight.light;
+    figures.weather = sight.weather;
+    return figures;
+}
+
 void ScenContactIndex::Refresh()
 {
+    SightFigures figures = CurrentSightFigures();
+    if (!figures.SameAs(m_sightFigures)) {
+        if (figures.table)
+            figures.reach = figures.table->GetSightReach(figures.light, figures.weather);
+        m_sightFigures = figures;
+        m_built = false;
+    }
     if (!m_built || m_revision != m_side->GetIntelForcesRevision() ||
         m_entries.size() != m_side->GetIntelForces().size())
         Rebuild();

@@ -83,6 +83,8 @@ public:
         int32_t realY = 0;
         int32_t nextX = 0;
         int32_t nextY = 0;
+        int32_t knownX = 0;  // where the side places the contact
+        int32_t knownY = 0;
         int32_t radius = 0;  // the contact's effective radius
         int32_t range = -1;  // the real unit's stored sighting range
         CPodFloat confidence;
@@ -91,6 +93,12 @@ public:
         // would leave the copy at the other behind): read the objects.
         bool copied = false;
         bool onMap = false;  // the real unit's
+        // For a contact placed off its real unit, the least distance, edge to
+        // edge, from which a pass's every sight line to the real unit lies
+        // certainly beyond its every range (so the pass's probe gives none
+        // and draws nothing), under the index's sight figures; 0 when not
+        // known.
+        int32_t everyRangeFrom = 0;
         // QuietSightingFrom of the rest, worked out with them.
         int32_t quietFrom = 0;
     };
@@ -163,6 +171,26 @@ private:
         void SetSlot(int64_t key, const std::vector<int32_t>* list);
     };
 
+    // The table and conditions of the copies' every-range distances. The
+    // range read at a real unit's place depends on the table's cells (its
+    // terrain stamp), the codes of its layers and their groups (the map
+    // objects' tree stamp), and the light and weather the passes see real
+    // units under; a change of any of them files every contact afresh.
+    struct SightFigures {
+        MapTerrainTable* table = nullptr;
+        uint64_t terrainStamp = 0;
+        uint64_t treeStamp = 0;
+        int32_t light = 0;
+        int32_t weather = 0;
+        SightReach reach;
+        bool SameAs(const SightFigures& other) const
+        {
+            return table == other.table && terrainStamp == other.terrainStamp && treeStamp == other.treeStamp &&
+                   light == other.light && weather == other.weather;
+        }
+    };
+    static SightFigures CurrentSightFigures();
+
     // Brings the index up to the side's list and the notices since.
     void Refresh();
     void Rebuild();
@@ -196,6 +224,7 @@ private:
     std::vector<Sighting> m_sightings;
     // One bit for each position Collect has marked; all clear between calls.
     std::vector<uint64_t> m_added;
+    SightFigures m_sightFigures;
     uint32_t m_revision = 0;
     bool m_built = false;
     // The filed real units by band of the distance beyond which the pass

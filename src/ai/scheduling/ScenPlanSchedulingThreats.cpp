@@ -105,9 +105,21 @@ int32_t ScenContactIndex::QuietSightingFrom(const Sighting& copy)
         return 0;
     if (range == 0)
         return kBeyondThreat;
-    if (copy.nextX != copy.realX || copy.nextY != copy.realY)
+    // Placed off its real unit, a contact is probed wherever it is in
+    // sight, unless seen this minute (when the clear share decides, as for one
+    // placed on it); the probe draws nothing where every line is beyond
+    // every range.
+    const bool placedOff = copy.nextX != copy.realX || copy.nextY != copy.realY;
+    if (placedOff && copy.everyRangeFrom <= 0)
         return std::max(kBeyondThreat, range + 1);
-    const CPodFloat needed = copy.confidence + CPodFloat(0.1);
+    // The least margin either of the pass's clear-share tests adds to the
+    // confidence: 0.1 for a contact of little confidence, else 0.3, or 0.2
+    // for one the side places apart from where it is next or really is.
+    CPodFloat margin = copy.confidence < CPodFloat(0.1) ? CPodFloat(0.1) : CPodFloat(0.3);
+    if (copy.knownX != copy.nextX || copy.knownY != copy.nextY || copy.knownX != copy.realX ||
+        copy.knownY != copy.realY)
+        margin = Min(margin, CPodFloat(0.2));
+    const CPodFloat needed = copy.confidence + margin;
     int32_t low = 0;
     int32_t high = range + 1;
     while (low < high) {
@@ -118,6 +130,8 @@ int32_t ScenContactIndex::QuietSightingFrom(const Sighting& copy)
         else
             low = d + 1;
     }
+    if (placedOff)
+        return std::max(kBeyondThreat, std::min(range + 1, std::max(low, copy.everyRangeFrom)));
     return std::max(kBeyondThreat, low);
 }
 

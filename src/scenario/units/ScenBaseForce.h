@@ -428,8 +428,9 @@ public:
         return int32_t((int64_t(m_frontage) + m_depth) / 4);
     }
     // The stretch of its own sight lines next to the unit that is not
-    // examined: the effective radius, more when dug in.
+    // examined: the effective radius, more when dug in (by the bonus).
     int32_t GetObserverRadius() const;
+    static constexpr int32_t kDugInSightBonus = 50;
     // The target classes of this unit as others see it.
     int32_t GetSignatureClass() const;
     int32_t GetActivityClass() const;
@@ -463,6 +464,15 @@ public:
         bool known = false;
     };
     CPodFloat GetSightingProbability(const ScenRealForce* target, SightPass& pass) const;
+    // The table, light and weather a pass over real units sees them under,
+    // as that pass reads them; the table null when there is none or the
+    // conditions are not yet known.
+    struct RealUnitsSight {
+        MapTerrainTable* table = nullptr;
+        int32_t light = 0;
+        int32_t weather = 0;
+    };
+    static RealUnitsSight GetRealUnitsSight();
     bool CanSeeIntelForce(const ScenIntelEnemyForce* force) const;
     bool CanSeePoint(const ZRPoint<int32_t>& point) const;
     // Whether anything of the point or the unit can be seen from here under

@@ -65,7 +65,6 @@ MapTerrainTable* TerrainTable()
     return scenario ? scenario->GetTerrainTable() : nullptr;
 }
 
-constexpr int32_t kDugInSightBonus = 50;
 constexpr int32_t kPointTargetRadius = 150;
 
 } // namespace
@@ -304,6 +303,18 @@ CPodFloat ScenBaseForce::GetSightingProbability(const ScenRealForce* target, Sig
         return CPodFloat();
     PrepareSightClasses(*target, request);
     return table->GetVisibility(request, observerRadius, targetRadius, &kept);
+}
+
+ScenBaseForce::RealUnitsSight ScenBaseForce::GetRealUnitsSight()
+{
+    ScenWeatherRegion* region = ScenRealForce::GetRealUnitsWeatherRegion();
+    // Asking a region whose hour is not yet set sets it, which a pass may do
+    // only later: not known until then.
+    if (region && region->GetCurrentDayIndex() < 0 && !ScenarioDocument::CurrentIsEditor())
+        return RealUnitsSight{};
+    LineOfSightRequest request;
+    SetSightConditions(region, request);
+    return RealUnitsSight{TerrainTable(), request.light, request.weather};
 }
 
 bool ScenBaseForce::CanSee(const ScenBaseForce* target) const

@@ -6,7 +6,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "ai/intel/DistanceBound.h"
@@ -17,6 +19,9 @@
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodDatabase.h"
+#include "map/LineOfSightRequest.h"
+#include "map/MapTerrainTable.h"
+#include "map/SightMapFixture.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenRealForce.h"
@@ -230,12 +235,34 @@ bool PassMayTouch(ScenRealForce& unit, ScenIntelEnemyForce* contact)
         // In touch or a candidate as no threat yet.
         if (range < 0 || d <= 3000)
             return true;
-        // Within sight, a contact placed off its real unit is always a
-        // candidate; one placed on it only when the clear share passes the
-        // least margin.
-        if (range > 0 && d <= range &&
-            (p1 != p3 || CPodFloat(1) - CPodFloat(d) / CPodFloat(range) > contact->GetConfidence() + CPodFloat(0.1)))
-            return true;
+        // Within sight, a contact is a candidate when the clear share passes
+        // the least margin of the pass's two tests; one placed off its real
+        // unit is probed besides, which draws nothing only where every line
+        // lies beyond every range (without a table the probe gives none,
+        // which the index does not count on).
+        if (range > 0 && d <= range) {
+            const CPodFloat confidence = contact->GetConfidence();
+            CPodFloat margin = confidence < CPodFloat(0.1) ? CPodFloat(0.1) : CPodFloat(0.3);
+            const P p2 = contact->GetLocation();
+            if (p2 != p1 || p2 != p3)
+                margin = Min(margin, CPodFloat(0.2));
+            if (ClearShare(d, range) > confidence + margin)
+                return true;
+            if (p1 != p3) {
+                const ScenBaseForce::RealUnitsSight sight = ScenBaseForce::GetRealUnitsSight();
+                if (!sight.table)
+                    return true;
+                LineOfSightRequest request;
+                request.observer = here;
+                request.target = p3;
+                request.light = sight.light;
+                request.weather = sight.weather;
+                SightTargetCell kept;
+                if (!sight.table->IsBeyondEveryRange(request, unit.GetObserverRadius(), real->GetEffectiveRadius(),
+                                                     sight.table->GetSightReach(sight.light, sight.weather), &kept))
+                    return true;
+            }
+        }
     }
     return (p1 - here).IsShorterThan(radii + 50) || here.IsWithin(p1, 500);
 }
@@ -244,7 +271,8 @@ bool PassMayTouch(ScenRealForce& unit, ScenIntelEnemyForce* contact)
 // re-lists some, and asks from a new place each round: the index offers, in
 // list order, every contact the pass can touch.
 void OffersEveryContactThePassCanTouch(VisibleThreats& t, int32_t field, int32_t sight, bool sparse,
-                                       int32_t spread = 3000, int count = 120)
+                                       int32_t spread = 3000, int count = 120,
+                                       const std::function<void(int)>& eachRound = nullptr)
 {
     const auto draw = [](int32_t below) { return ZRRandom::DrawInt(below - 1); };
     std::vector<ScenIntelEnemyForce*> contacts;
@@ -295,6 +323,8 @@ void OffersEveryContactThePassCanTouch(VisibleThreats& t, int32_t field, int32_t
             contacts.push_back(t.Enemy(P(draw(field), draw(field))));
         t.own->SetLocation(P(draw(field), draw(field)));
         t.Shape(*t.own, 20 + draw(600));
+        if (eachRound)
+            eachRound(round);
         index.Collect(t.own->GetLocation(), t.own->GetEffectiveRadius(), t.own->GetVisibleThreats(), offered);
         ASSERT_TRUE(std::is_sorted(offered.begin(), offered.end()));
         ASSERT_EQ(std::adjacent_find(offered.begin(), offered.end()), offered.end());
@@ -343,6 +373,74 @@ TEST_F(VisibleThreats, TheContactIndexOffersEveryContactThePassCanTouchInACrowd)
 {
     ZRRandom::SetSeed(78);
     OffersEveryContactThePassCanTouch(*this, 8000, 10000, false);
+}
+
+// On ground of woods, light woods and open fields, contacts placed off their
+// real units are probed only where a line can reach them: the index leaves out
+// those certainly beyond every range of the real unit's cell, for an asking
+// unit dug in or not, and files all afresh when the ground changes.
+TEST_F(VisibleThreats, TheContactIndexOffersEveryContactThePassCanTouchOnHidingGround)
+{
+    ZRRandom::SetSeed(80);
+    constexpr int32_t kField = 24000;
+    sightfixture::SightMap map(kField, kField);
+    std::mt19937 rng(31);
+    std::uniform_int_distribution<int32_t> at(0, kField - 1);
+    std::uniform_int_distribution<int32_t> extent(1000, 6000);
+    const auto patch = [&](int code) {
+        const int32_t x = at(rng), y = at(rng);
+        map.Rect(code, x, y, std::min(kField - 1, x + extent(rng)), std::min(kField - 1, y + extent(rng)));
+    };
+    for (int i = 0; i < 24; ++i)
+        patch(i % 2 ? TerrainCode::kWoods : TerrainCode::kLightWoods);
+    map.Build();
+    scentest::AttachMap(builder.Root(), map);
+    // The game's table built again in place from the map's shapes.
+    const auto rebuild = [&] {
+        MapTerrainTable& table = *builder.Root().GetTerrainTable();
+        table.Reset();
+        table.Build();
+    };
+    // Each kind of ground is there to hide a target, or not.
+    const SightReach reach = map.Table().GetSightReach(6, 0);
+    std::set<int32_t> ranges;
+    for (int i = 0; i < 400; ++i)
+        ranges.insert(map.Table().GetMostExposedRangeAt(P(at(rng), at(rng)), reach));
+    ASSERT_EQ(ranges, (std::set<int32_t>{2000, 4000, 9999}));
+
+    int left = 0;
+    OffersEveryContactThePassCanTouch(*this, kField, 4000, true, 6000, 160, [&](int round) {
+        own->SetDeployment(round % 3 == 0 ? 3 : 1);
+        if (round % 13 == 12) {
+            patch(round % 2 ? TerrainCode::kWoods : TerrainCode::kLightWoods);
+            rebuild();
+        }
+        if (round == 34) {
+            // Woods everywhere: the range at many real units shortens at once.
+            map.Rect(TerrainCode::kWoods, 0, 0, kField - 1, kField - 1);
+            rebuild();
+        }
+        // The rule bites: some contacts placed off their real units in sight
+        // and past the threat distance are left out.
+        std::vector<int32_t> offered;
+        side->GetContactIndex().Collect(own->GetLocation(), own->GetEffectiveRadius(), own->GetVisibleThreats(),
+                                        offered);
+        const ScenSide::IntelForceList& list = side->GetIntelForces();
+        for (size_t i = 0; i < list.size(); ++i) {
+            const ScenIntelEnemyForce* contact = list[i].Get();
+            const ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
+            if (!real || contact->GetNextLocation() == real->GetLocation())
+                continue;
+            const int32_t d = own->GetLocation().DistanceTo(real->GetLocation()) - own->GetEffectiveRadius() -
+                              contact->GetEffectiveRadius();
+            if (d > 3000 && d <= real->GetStoredVisibilityRange() &&
+                !std::binary_search(offered.begin(), offered.end(), int32_t(i)))
+                ++left;
+        }
+    });
+    EXPECT_GT(left, 0);
+    builder.Root().SetMap(nullptr);
+    builder.Root().SetTerrainTable(nullptr);
 }
 
 // The walk over the index's cells stays within the cells it has filed: a unit
@@ -444,6 +542,7 @@ void ExpectCopyMatchesTheObjects(ScenSide& side)
             continue;
         EXPECT_EQ(P(copy.realX, copy.realY), real->GetLocation());
         EXPECT_EQ(P(copy.nextX, copy.nextY), contact->GetNextLocation());
+        EXPECT_EQ(P(copy.knownX, copy.knownY), contact->GetLocation());
         EXPECT_EQ(copy.radius, contact->GetEffectiveRadius());
         EXPECT_EQ(copy.range, real->GetStoredVisibilityRange());
         EXPECT_EQ(copy.confidence, contact->GetConfidence());
@@ -518,14 +617,24 @@ TEST_F(VisibleThreats, TheQuietDistanceOfACopyIsWhereThePassStopsActing)
         if (!(copy.range > 0 && d <= copy.range))
             return true;
         const CPodFloat clear = CPodFloat(1) - CPodFloat(d) / CPodFloat(copy.range);
-        return copy.nextX == copy.realX && copy.nextY == copy.realY && !(clear > copy.confidence + CPodFloat(0.1));
+        const P next(copy.nextX, copy.nextY), real(copy.realX, copy.realY), known(copy.knownX, copy.knownY);
+        CPodFloat margin = copy.confidence < CPodFloat(0.1) ? CPodFloat(0.1) : CPodFloat(0.3);
+        if (known != next || known != real)
+            margin = Min(margin, CPodFloat(0.2));
+        const bool clearQuiet = !(clear > copy.confidence + margin);
+        if (next == real)
+            return clearQuiet;
+        return clearQuiet && copy.everyRangeFrom > 0 && d >= copy.everyRangeFrom;
     };
     for (const int32_t range : {0, 1, 2, 2999, 3000, 3001, 3500, 4000, 6000, 9999, 100000, 524286}) {
         for (int trial = 0; trial < 40; ++trial) {
             ScenContactIndex::Sighting copy;
             copy.range = range;
-            copy.realX = copy.nextX = 100;
+            copy.realX = copy.nextX = copy.knownX = 100;
             copy.nextY = trial % 3 == 0 ? 7 : 0;
+            copy.knownY = trial % 4 == 0 ? 9 : copy.nextY;
+            // Placed off, with or without a distance beyond every range.
+            copy.everyRangeFrom = trial % 3 == 0 && trial % 2 == 0 ? draw(range + 4000) : 0;
             // Confidences past 0 and 1 included: a damaged file may hold them.
             copy.confidence.SetRaw(trial == 0 ? INT32_MAX - 100 : draw(6000) - 1000);
             const int32_t from = ScenContactIndex::QuietSightingFrom(copy);
