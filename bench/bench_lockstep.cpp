@@ -114,9 +114,9 @@ bool GivePeerTheDemo(const std::string& digests, const std::string& demo)
 // no part of the game (which still checks the two machines' minutes).
 void BM_GameMinutesPerSecond(benchmark::State& state)
 {
-    // A thousand units play a few minutes a second: two hours keep a game
-    // within a minute or so of wall time.
-    constexpr int kMinutes = 120;
+    // The six hours the headless benchmark plays, so that the two rates
+    // compare the same game.
+    constexpr int kMinutes = 360;
     const bool two = state.range(0) == 2;
     static const scaleddemo::ScaledDemoFile demo;
     if (!demo.IsReady()) {
