@@ -60,6 +60,70 @@ void VehicleLevels(const ScenBaseForce& unit, const EstabForce& estab, CPodFloat
     nonAfv = estab.GetNonAFVCount() > 0 ? unit.GetNonAFVLevel() : CPodFloat(1);
 }
 
+// The holdings' quantities by ammunition, as GetAmmoQuantity answers them:
+// the first holding of that ammunition. Resolving a holding's reference is
+// the cost of each look, and a unit's needs look up every establishment
+// entry in turn, so each holding is resolved once a walk, in the order the
+// single looks would first reach it (a reference that loads loads when it did).
+class HoldingQuantities {
+public:
+    explicit HoldingQuantities(const CPodVector<ScenUnitAmmo>& holdings) : m_holdings(holdings) {}
+
+    int32_t Of(const EstabAmmo* ammo)
+    {
+        const size_t n = m_holdings.size();
+        for (size_t i = 0; i < n; ++i) {
+            const ScenUnitAmmo& holding = m_holdings[i];
+            const EstabAmmo* held = nullptr;
+            if (i < kKept) {
+                if (i == m_resolved)
+                    m_kept[m_resolved++] = holding.GetAmmo();
+                held = m_kept[i];
+            } else {
+                held = holding.GetAmmo();
+            }
+            if (held == ammo)
+                return holding.GetQuantity();
+        }
+        return 0;
+    }
+
+private:
+    static constexpr size_t kKept = 16;
+    const CPodVector<ScenUnitAmmo>& m_holdings;
+    const EstabAmmo* m_kept[kKept] = {};
+    size_t m_resolved = 0;
+};
+
+// The ammunition weight that the unit lacks at the level, listing each lacking
+// entry where a list is given.
+int32_t AddAmmoNeeds(const ScenBaseForce& unit, CPodFloat level, std::vector<AmmoCount>* list)
+{
+    EstabForce* estab = unit.GetEstabForce();
+    const ScenRealForce* real = unit.AsReal();
+    if (!estab || !real)
+        return 0;
+    HoldingQuantities held(real->GetAmmoList());
+    int64_t weight = 0;
+    for (CPodVectorIterator<EstabForce::AmmoList> it = estab->GetUnitAmmoIterator(); !it.AtEnd(); it.Next()) {
+        EstabAmmo* ammo = it.Current().GetAmmo();
+        if (!ammo)
+            continue;
+        const CPodLongFloat scale(AmmoScale(unit, *estab, *ammo));
+        const int64_t target = (CPodLongFloat(it.Current().GetQuantity()) * scale * CPodLongFloat(level)).GetRaw() >> 16;
+        const int64_t need = std::max<int64_t>(0, target - held.Of(ammo));
+        if (need == 0)
+            continue;
+        const int64_t batches = BatchesFor(need, ammo->GetMinOrderQty());
+        if (batches == 0)
+            continue;
+        weight += BatchWeight(batches, ammo->GetMinOrderWeight());
+        if (list)
+            list->push_back(AmmoCount{ammo, BaseForceResupplyClamp32(need)});
+    }
+    return BaseForceResupplyClamp32(weight);
+}
+
 } // namespace
 
 CPodFloat SupplyLevelToAllowance(CPodFloat setting)
@@ -77,26 +141,7 @@ CPodFloat SupplyLevelToAllowance(CPodFloat setting)
 
 int32_t ScenBaseForce::ListAmmoNeeds(std::vector<AmmoCount>& list, CPodFloat level) const
 {
-    EstabForce* estab = GetEstabForce();
-    if (!estab || !AsReal())
-        return 0;
-    int64_t weight = 0;
-    for (CPodVectorIterator<EstabForce::AmmoList> it = estab->GetUnitAmmoIterator(); !it.AtEnd(); it.Next()) {
-        EstabAmmo* ammo = it.Current().GetAmmo();
-        if (!ammo)
-            continue;
-        const CPodLongFloat scale(AmmoScale(*this, *estab, *ammo));
-        const int64_t target = (CPodLongFloat(it.Current().GetQuantity()) * scale * CPodLongFloat(level)).GetRaw() >> 16;
-        const int64_t need = std::max<int64_t>(0, target - GetAmmoQuantity(ammo));
-        if (need == 0)
-            continue;
-        const int64_t batches = BatchesFor(need, ammo->GetMinOrderQty());
-        if (batches == 0)
-            continue;
-        weight += BatchWeight(batches, ammo->GetMinOrderWeight());
-        list.push_back(AmmoCount{ammo, BaseForceResupplyClamp32(need)});
-    }
-    return BaseForceResupplyClamp32(weight);
+    return AddAmmoNeeds(*this, level, &list);
 }
 
 void ScenBaseForce::ComputeResupplyNeed(ScenDump& dump, CPodFloat ammoLevel, CPodFloat basicsLevel,
@@ -122,8 +167,7 @@ void ScenBaseForce::ComputeResupplyNeed(ScenDump& dump, CPodFloat ammoLevel, CPo
         if (fuelNeed > 0)
             dump.SetFuel(fuelNeed);
     }
-    std::vector<AmmoCount> scratch;
-    const int32_t weight = ListAmmoNeeds(scratch, ammoLevel);
+    const int32_t weight = AddAmmoNeeds(*this, ammoLevel, nullptr);
     if (weight != 0)
         dump.SetAmmo(weight);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "LossesFixture.h"
@@ -73,6 +74,55 @@ TEST_F(ResupplyTest, NeedsRoundToWholeBatchesHalvesUp)
     ScenRealForce* unit = WithShells(993);
     std::vector<AmmoCount> list;
     EXPECT_EQ(unit->ListAmmoNeeds(list, CPodFloat(1)), 7 * 20);
+}
+
+// Each lacking entry's shortfall is the establishment's quantity less what
+// GetAmmoQuantity answers (the first holding of it), whatever the holdings'
+// order, repeats, strangers and count, past the holdings a walk keeps resolved.
+TEST_F(ResupplyTest, NeedsReadEachEntrysFirstHolding)
+{
+    std::mt19937 random(20270101);
+    std::vector<EstabAmmo*> kinds;
+    for (int i = 0; i < 24; ++i) {
+        EstabAmmo* ammo = AddNew<EstabAmmo>();
+        ammo->SetMinOrderQty(1);
+        ammo->SetMinOrderWeight(CPodFloat(1));
+        kinds.push_back(ammo);
+    }
+    for (int round = 0; round < 60; ++round) {
+        EstabForce* type = MakeType(100, {});
+        std::vector<EstabAmmo*> carried;
+        for (EstabAmmo* ammo : kinds)
+            if (random() % 2 != 0) {
+                type->SetUnitAmmo(ammo, 1000);
+                carried.push_back(ammo);
+            }
+        ScenRealForce* unit = MakeHolding(type, 100, {});
+        for (auto set : {&ScenBaseForce::SetSmallArmLevel, &ScenBaseForce::SetGunLevel, &ScenBaseForce::SetAFVLevel})
+            (unit->*set)(CPodFloat(1));
+        const int holdings = int(random() % 40);
+        for (int i = 0; i < holdings; ++i)
+            unit->AddAmmoHolding(ScenUnitAmmo(kinds[random() % kinds.size()], int(random() % 1200)));
+        std::vector<AmmoCount> list;
+        const int32_t weight = unit->ListAmmoNeeds(list, CPodFloat(1));
+        int32_t expectedWeight = 0;
+        size_t at = 0;
+        for (EstabAmmo* ammo : carried) {
+            const int32_t need = std::max(0, 1000 - unit->GetAmmoQuantity(ammo));
+            if (need == 0)
+                continue;
+            expectedWeight += need;
+            ASSERT_LT(at, list.size()) << round;
+            EXPECT_EQ(list[at].ammo.Get(), ammo) << round;
+            EXPECT_EQ(list[at].quantity, need) << round;
+            ++at;
+        }
+        EXPECT_EQ(at, list.size()) << round;
+        EXPECT_EQ(weight, expectedWeight) << round;
+        ScenDump dump;
+        unit->ComputeResupplyNeed(dump, CPodFloat(1), CPodFloat(1), CPodFloat(1));
+        EXPECT_EQ(dump.GetAmmo(), expectedWeight) << round;
+    }
 }
 
 TEST_F(ResupplyTest, ArmourWithoutTanksScalesByItsOtherArms)
