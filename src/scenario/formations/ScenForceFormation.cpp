@@ -201,29 +201,20 @@ void ScenForceFormation::DeleteSubGroupList(const std::vector<ScenFormationSubGr
     std::map<const ScenFormationSubGroup*, std::vector<ScenTask*>> namedBy;
     for (ScenFormationSubGroup* group : groups)
         namedBy[group];
-    CPodDatabase* database = groups.front()->GetDatabase();
-    const int32_t taskClass = ScenTask::StaticClassNumber();
-    // The index's task entries in key order, as a class cursor gives them but
-    // without its search for the next key at every step: loading an object
-    // only adds entries, and a live entry is never erased.
-    CPodEntryMap* entries = database && database->LoadIndex() ? database->GetClassMap(taskClass) : nullptr;
-    if (entries) {
-        for (auto it = entries->begin(); it != entries->end(); ++it) {
-            if (it->second.IsEmpty())
-                continue;
-            CPodPersistent* object = it->second.object ? it->second.object.Get() : database->GetObject(taskClass, it->first);
-            if (!object)
-                continue;
-            // No class derives from a task: the exact type needs no search.
-            ScenTask* task =
-                typeid(*object) == typeid(ScenTask) ? static_cast<ScenTask*>(object) : dynamic_cast<ScenTask*>(object);
-            // Most tasks name no sub-group: that needs neither a look-up nor a search.
-            if (!task || task->NamesNoFormationSubGroup())
-                continue;
-            auto found = namedBy.find(task->GetFormationSubGroup());
-            if (found != namedBy.end())
-                found->second.push_back(task);
-        }
+    if (CPodDatabase* database = groups.front()->GetDatabase()) {
+        // A sub-group of another database is named only by references into it,
+        // which the index of this one's namers leaves out.
+        const bool elsewhere = std::any_of(groups.begin(), groups.end(), [database](const ScenFormationSubGroup* group) {
+            return group->GetDatabase() != database;
+        });
+        ScenTask::ForEachNamingSubGroup(
+            *database,
+            [&namedBy](ScenTask* task) {
+                auto found = namedBy.find(task->GetFormationSubGroup());
+                if (found != namedBy.end())
+                    found->second.push_back(task);
+            },
+            elsewhere);
     }
     for (ScenFormationSubGroup* group : groups) {
         const std::vector<ScenTask*>& tasks = namedBy[group];

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "ai/intel/ScenRoute.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "scenario/model/ScenTaskAnalysis.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
+#include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/units/ForceGroupValues.h"
@@ -91,6 +97,35 @@ namespace {
 // game's changes only move it more often.
 std::atomic<uint32_t> g_onCallSupportRevision{0};
 
+// The tasks whose sub-group reference is resolved, by the database it lies
+// in, so that finding the tasks naming a database's sub-groups needs no walk
+// of every task (only a resolved reference answers a sub-group). Inputs: the
+// reference's handle, which changes only where it is set or loaded
+// (SetFormationSubGroup, Serialise: both relist the task), the task's life
+// (it leaves when it goes), and which object each task entry holds (a listed
+// task the index no longer holds is told apart by the index itself). What the
+// lists cannot know is a stored entry not yet loaded: they answer only after
+// a walk found every entry in memory, while the database's stored epoch stays
+// the one of that walk.
+struct SubGroupNamers {
+    std::unordered_set<ScenTask*> tasks;
+    // The stored epoch of the last walk that found every entry in memory; 0: none.
+    uint64_t completeAt = 0;
+};
+
+// Games run on several threads: every use of the lists holds the lock.
+std::mutex& SubGroupNamersLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+std::unordered_map<const CPodDatabase*, SubGroupNamers>& SubGroupNamersByDatabase()
+{
+    static auto* lists = new std::unordered_map<const CPodDatabase*, SubGroupNamers>;
+    return *lists;
+}
+
 } // namespace
 
 ScenTask::ScenTask() : m_route(std::make_unique<ScenRoute>(this)) {}
@@ -99,6 +134,99 @@ ScenTask::~ScenTask()
 {
     if (m_type == kTaskOnCallSupport)
         NoteOnCallSupportChange();
+    if (m_subGroupListedIn) {
+        std::lock_guard<std::mutex> guard(SubGroupNamersLock());
+        SubGroupNamersByDatabase()[m_subGroupListedIn].tasks.erase(this);
+    }
+}
+
+bool ScenTask::FormationSubGroupLiesIn(const CPodDatabase& database) const
+{
+    const CPodObjectHandle& handle = m_formationSubGroup.GetHandle();
+    return handle.IsResolved() && handle.GetDatabase() == &database;
+}
+
+void ScenTask::ListUnderSubGroupDatabase()
+{
+    const CPodObjectHandle& handle = m_formationSubGroup.GetHandle();
+    const CPodDatabase* database = handle.IsResolved() ? handle.GetDatabase() : nullptr;
+    if (database == m_subGroupListedIn)
+        return;
+    std::lock_guard<std::mutex> guard(SubGroupNamersLock());
+    auto& lists = SubGroupNamersByDatabase();
+    if (m_subGroupListedIn)
+        lists[m_subGroupListedIn].tasks.erase(this);
+    if (database)
+        lists[database].tasks.insert(this);
+    m_subGroupListedIn = database;
+}
+
+bool ScenTask::KnowsNamersOfSubGroups(CPodDatabase& database)
+{
+    std::lock_guard<std::mutex> guard(SubGroupNamersLock());
+    const auto& lists = SubGroupNamersByDatabase();
+    const auto found = lists.find(&database);
+    return found != lists.end() && found->second.completeAt == database.GetStoredEpoch();
+}
+
+void ScenTask::ForEachNamingSubGroup(CPodDatabase& database, const std::function<void(ScenTask*)>& visit,
+                                     bool fullWalk)
+{
+    if (!database.LoadIndex())
+        return;
+    const int32_t taskClass = StaticClassNumber();
+    CPodEntryMap* entries = database.GetClassMap(taskClass);
+    if (!entries)
+        return;
+    std::vector<std::pair<int32_t, ScenTask*>> listed;
+    bool known = false;
+    if (!fullWalk) {
+        std::lock_guard<std::mutex> guard(SubGroupNamersLock());
+        auto& lists = SubGroupNamersByDatabase();
+        const auto found = lists.find(&database);
+        if (found != lists.end() && found->second.completeAt == database.GetStoredEpoch()) {
+            known = true;
+            listed.reserve(found->second.tasks.size());
+            for (ScenTask* task : found->second.tasks) {
+                // Only the object its entry holds is one the walk would meet.
+                const int32_t id = task->GetObjectID();
+                const auto entry = entries->find(id);
+                if (entry != entries->end() && entry->second.object.Get() == task)
+                    listed.emplace_back(id, task);
+            }
+        }
+    }
+    if (known) {
+        std::sort(listed.begin(), listed.end());
+        for (const auto& [id, task] : listed)
+            if (task->FormationSubGroupLiesIn(database))
+                visit(task);
+        return;
+    }
+    // The index's task entries in key order, as a class cursor gives them but
+    // without its search for the next key at every step: loading an object
+    // only adds entries, and a live entry is never erased.
+    const uint64_t epoch = database.GetStoredEpoch();
+    bool allInMemory = true;
+    for (auto it = entries->begin(); it != entries->end(); ++it) {
+        if (it->second.IsEmpty())
+            continue;
+        CPodPersistent* object = it->second.object ? it->second.object.Get() : database.GetObject(taskClass, it->first);
+        if (!object) {
+            allInMemory = false;
+            continue;
+        }
+        // No class derives from a task: the exact type needs no search.
+        ScenTask* task =
+            typeid(*object) == typeid(ScenTask) ? static_cast<ScenTask*>(object) : dynamic_cast<ScenTask*>(object);
+        // Most tasks name no sub-group: that needs neither a look-up nor a search.
+        if (task && !task->NamesNoFormationSubGroup() && (fullWalk || task->FormationSubGroupLiesIn(database)))
+            visit(task);
+    }
+    if (allInMemory && database.GetStoredEpoch() == epoch) {
+        std::lock_guard<std::mutex> guard(SubGroupNamersLock());
+        SubGroupNamersByDatabase()[&database].completeAt = epoch;
+    }
 }
 
 uint32_t ScenTask::GetOnCallSupportRevision() { return g_onCallSupportRevision.load(std::memory_order_relaxed); }
@@ -205,6 +333,7 @@ void ScenTask::Serialise(CPodArchive& archive)
     archive.TransferObject(m_formation);
     TransferByte(archive, m_formationType);
     archive.TransferObject(m_formationSubGroup);
+    ListUnderSubGroupDatabase();
     archive.Transfer(m_formationMove);
     archive.Transfer(m_frontage);
     archive.Transfer(m_depth);

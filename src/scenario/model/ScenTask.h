@@ -2,6 +2,7 @@
 // An order of a player or of the computer: what a force group is to do, where,
 // when, in which formation and under which execution settings.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -107,8 +108,18 @@ public:
     const CPodIDPtr<ScenForceFormation>& GetFormationRef() const { return m_formation; }
     int GetFormationType() const { return m_formationType; }
     ScenFormationSubGroup* GetFormationSubGroup() const;
+    const CPodIDPtr<ScenFormationSubGroup>& GetFormationSubGroupRef() const { return m_formationSubGroup; }
     // The reference is null, so GetFormationSubGroup answers null; never loads.
     bool NamesNoFormationSubGroup() const { return m_formationSubGroup.IsNull(); }
+    // Calls visit for each task of database whose sub-group reference lies in
+    // database, in key order: those a walk of its task entries finds, loading the
+    // ones not in memory. fullWalk: every task that names a sub-group at all
+    // (NamesNoFormationSubGroup false), by the walk. visit may follow references
+    // but must make, remove or re-point no task.
+    static void ForEachNamingSubGroup(CPodDatabase& database, const std::function<void(ScenTask*)>& visit,
+                                      bool fullWalk = false);
+    // Whether ForEachNamingSubGroup answers database from its index without a walk.
+    static bool KnowsNamersOfSubGroups(CPodDatabase& database);
     bool IsFormationMove() const { return m_formationMove; }
     int GetFrontage() const { return m_frontage; }
     int GetDepth() const { return m_depth; }
@@ -545,6 +556,9 @@ public:
 
 private:
     void AssignType(int32_t type);
+    // Lists the task under its sub-group reference's database, or under none.
+    void ListUnderSubGroupDatabase();
+    bool FormationSubGroupLiesIn(const CPodDatabase& database) const;
     using EventsByTask = std::map<int32_t, std::vector<ScenEvent*>>;
     void RepairAfterLoad(ScenScenario& scenario, const EventsByTask& abandons, const EventsByTask& completes);
     void RepairCrossingPoint(ScenScenario& scenario);
@@ -590,6 +604,9 @@ private:
     CPodIDPtr<ScenForceFormation> m_formation;
     int32_t m_formationType = 11;
     CPodIDPtr<ScenFormationSubGroup> m_formationSubGroup;
+    // The database whose namers of sub-groups list the task: that of its
+    // sub-group reference while it is resolved, else none.
+    const CPodDatabase* m_subGroupListedIn = nullptr;
     bool m_formationMove = false;
     int32_t m_frontage = 0;
     int32_t m_depth = 0;
