@@ -195,27 +195,14 @@ void ScenForceFormation::DeleteSubGroupList(const std::vector<ScenFormationSubGr
 {
     if (groups.empty())
         return;
-    // One walk over the database's tasks finds every task that names one of the
-    // sub-groups, in cursor order. Nothing below ever gives a task a sub-group,
-    // so these are all the tasks that can still name one when its turn comes.
-    std::map<const ScenFormationSubGroup*, std::vector<ScenTask*>> namedBy;
+    // The tasks that name the sub-groups, each in key order. Nothing below ever
+    // gives a task a sub-group, so these are all the tasks that can still name
+    // one when its turn comes.
+    ScenTask::NamersBySubGroup namedBy;
     for (ScenFormationSubGroup* group : groups)
         namedBy[group];
-    if (CPodDatabase* database = groups.front()->GetDatabase()) {
-        // A sub-group of another database is named only by references into it,
-        // which the index of this one's namers leaves out.
-        const bool elsewhere = std::any_of(groups.begin(), groups.end(), [database](const ScenFormationSubGroup* group) {
-            return group->GetDatabase() != database;
-        });
-        ScenTask::ForEachNamingSubGroup(
-            *database,
-            [&namedBy](ScenTask* task) {
-                auto found = namedBy.find(task->GetFormationSubGroup());
-                if (found != namedBy.end())
-                    found->second.push_back(task);
-            },
-            elsewhere);
-    }
+    if (CPodDatabase* database = groups.front()->GetDatabase())
+        ScenTask::FindNamersOfSubGroups(*database, namedBy);
     for (ScenFormationSubGroup* group : groups) {
         const std::vector<ScenTask*>& tasks = namedBy[group];
         if (detachPlans) {

@@ -44,14 +44,10 @@ void ScenFormationSubGroup::Serialise(CPodArchive& archive)
 
 void ScenFormationSubGroup::Delete()
 {
-    std::vector<ScenTask*> tasks;
-    if (CPodDatabase* database = GetDatabase()) {
-        ScenTask::ForEachNamingSubGroup(*database, [this, &tasks](ScenTask* task) {
-            if (task->GetFormationSubGroup() == this)
-                tasks.push_back(task);
-        });
-    }
-    DeleteNamedBy(tasks);
+    ScenTask::NamersBySubGroup namedBy{{this, {}}};
+    if (CPodDatabase* database = GetDatabase())
+        ScenTask::FindNamersOfSubGroups(*database, namedBy);
+    DeleteNamedBy(namedBy.begin()->second);
 }
 
 void ScenFormationSubGroup::DeleteNamedBy(const std::vector<ScenTask*>& tasks)

@@ -2,7 +2,6 @@
 // An order of a player or of the computer: what a force group is to do, where,
 // when, in which formation and under which execution settings.
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -30,6 +29,7 @@ class ScenEvent;
 class ScenForceFormation;
 class ScenForceGroup;
 class ScenFormationSubGroup;
+struct CPodDatabaseEntry;
 class ScenMissionPlan;
 class ScenRealForce;
 class ScenReceiveOrdersEvent;
@@ -111,14 +111,12 @@ public:
     const CPodIDPtr<ScenFormationSubGroup>& GetFormationSubGroupRef() const { return m_formationSubGroup; }
     // The reference is null, so GetFormationSubGroup answers null; never loads.
     bool NamesNoFormationSubGroup() const { return m_formationSubGroup.IsNull(); }
-    // Calls visit for each task of database whose sub-group reference lies in
-    // database, in key order: those a walk of its task entries finds, loading the
-    // ones not in memory. fullWalk: every task that names a sub-group at all
-    // (NamesNoFormationSubGroup false), by the walk. visit may follow references
-    // but must make, remove or re-point no task.
-    static void ForEachNamingSubGroup(CPodDatabase& database, const std::function<void(ScenTask*)>& visit,
-                                      bool fullWalk = false);
-    // Whether ForEachNamingSubGroup answers database from its index without a walk.
+    // Fills the list of each sub-group of namedBy with the tasks of database
+    // whose GetFormationSubGroup is that sub-group, in key order: those a walk of
+    // its task entries finds, loading the ones not in memory.
+    using NamersBySubGroup = std::map<const ScenFormationSubGroup*, std::vector<ScenTask*>>;
+    static void FindNamersOfSubGroups(CPodDatabase& database, NamersBySubGroup& namedBy);
+    // Whether FindNamersOfSubGroups answers database from its index, without a walk.
     static bool KnowsNamersOfSubGroups(CPodDatabase& database);
     bool IsFormationMove() const { return m_formationMove; }
     int GetFrontage() const { return m_frontage; }
@@ -557,8 +555,7 @@ public:
 private:
     void AssignType(int32_t type);
     // Lists the task under its sub-group reference's database, or under none.
-    void ListUnderSubGroupDatabase();
-    bool FormationSubGroupLiesIn(const CPodDatabase& database) const;
+    void ListUnderSubGroupEntry();
     using EventsByTask = std::map<int32_t, std::vector<ScenEvent*>>;
     void RepairAfterLoad(ScenScenario& scenario, const EventsByTask& abandons, const EventsByTask& completes);
     void RepairCrossingPoint(ScenScenario& scenario);
@@ -604,9 +601,9 @@ private:
     CPodIDPtr<ScenForceFormation> m_formation;
     int32_t m_formationType = 11;
     CPodIDPtr<ScenFormationSubGroup> m_formationSubGroup;
-    // The database whose namers of sub-groups list the task: that of its
-    // sub-group reference while it is resolved, else none.
-    const CPodDatabase* m_subGroupListedIn = nullptr;
+    // The entry whose namers list the task: that of its sub-group reference
+    // while it is resolved, else none.
+    const CPodDatabaseEntry* m_subGroupListedUnder = nullptr;
     bool m_formationMove = false;
     int32_t m_frontage = 0;
     int32_t m_depth = 0;

@@ -17,34 +17,40 @@
 namespace formtest {
 namespace {
 
-using Named = std::vector<std::pair<ScenTask*, ScenFormationSubGroup*>>;
-
-// Every task entry in key order, loading those not in memory; anywhere: all
-// that name a sub-group, else those whose reference lies in database.
-Named WalkEveryTask(CPodDatabase& database, bool anywhere = false)
+// Every sub-group of the database, each with no task yet.
+ScenTask::NamersBySubGroup EverySubGroup(CPodDatabase& database)
 {
-    Named named;
-    const int32_t taskClass = ScenTask::StaticClassNumber();
+    ScenTask::NamersBySubGroup namedBy;
+    const int32_t groupClass = ScenFormationSubGroup::StaticClassNumber();
     database.LoadIndex();
+    for (auto& [id, entry] : *database.GetClassMap(groupClass))
+        if (!entry.IsEmpty())
+            if (auto* group = dynamic_cast<ScenFormationSubGroup*>(database.GetObject(groupClass, id)))
+                namedBy[group];
+    return namedBy;
+}
+
+// Every task entry in key order, loading those not in memory.
+ScenTask::NamersBySubGroup WalkEveryTask(CPodDatabase& database, ScenTask::NamersBySubGroup namedBy)
+{
+    const int32_t taskClass = ScenTask::StaticClassNumber();
     for (auto& [id, entry] : *database.GetClassMap(taskClass)) {
         if (entry.IsEmpty())
             continue;
         auto* task = dynamic_cast<ScenTask*>(database.GetObject(taskClass, id));
-        if (!task || task->NamesNoFormationSubGroup())
+        if (!task)
             continue;
-        const CPodObjectHandle& handle = task->GetFormationSubGroupRef().GetHandle();
-        if (anywhere || (handle.IsResolved() && handle.GetDatabase() == &database))
-            named.emplace_back(task, task->GetFormationSubGroup());
+        auto found = namedBy.find(task->GetFormationSubGroup());
+        if (found != namedBy.end())
+            found->second.push_back(task);
     }
-    return named;
+    return namedBy;
 }
 
-Named FromIndex(CPodDatabase& database, bool fullWalk = false)
+ScenTask::NamersBySubGroup Found(CPodDatabase& database, ScenTask::NamersBySubGroup namedBy)
 {
-    Named named;
-    ScenTask::ForEachNamingSubGroup(
-        database, [&named](ScenTask* task) { named.emplace_back(task, task->GetFormationSubGroup()); }, fullWalk);
-    return named;
+    ScenTask::FindNamersOfSubGroups(database, namedBy);
+    return namedBy;
 }
 
 class SubGroupNamersTest : public FormationsTest {
@@ -162,9 +168,13 @@ TEST_F(SubGroupNamersTest, IndexFindsTheTasksOfTheWalkInItsOrder)
                 break;
             }
             (ScenTask::KnowsNamersOfSubGroups(*current) ? known : walked) += 1;
-            const Named found = FromIndex(*current);
-            ASSERT_EQ(found, WalkEveryTask(*current)) << "step " << step;
-            ASSERT_EQ(FromIndex(*current, true), WalkEveryTask(*current, true)) << "step " << step;
+            const ScenTask::NamersBySubGroup groups = EverySubGroup(*current);
+            const ScenTask::NamersBySubGroup found = Found(*current, groups);
+            ASSERT_EQ(found, WalkEveryTask(*current, groups)) << "step " << step;
+            // A sub-group of another database is named by none of this one's tasks.
+            if (current != &db)
+                for (const auto& [group, tasks] : Found(*current, EverySubGroup(db)))
+                    ASSERT_TRUE(tasks.empty()) << "step " << step;
         }
         EXPECT_GT(known, 0);
         EXPECT_GT(walked, 0);
@@ -198,7 +208,7 @@ TEST_F(SubGroupNamersTest, ResetClearsEveryTaskNamingItsSubGroups)
         ASSERT_TRUE(database->Open(path.c_str(), CPodDatabase::kReadOnly));
         current = database.get();
         if (walkFirst) {
-            FromIndex(*current);
+            Found(*current, EverySubGroup(*current));
             ASSERT_TRUE(ScenTask::KnowsNamersOfSubGroups(*current));
         }
         auto* formation = Fetch<ScenForceFormation>(first->GetObjectID());
@@ -208,13 +218,16 @@ TEST_F(SubGroupNamersTest, ResetClearsEveryTaskNamingItsSubGroups)
             gone.push_back(group->GetObjectID());
         const CPtr<ScenForceFormation> held(formation);
         formation->Reset();
-        int kept = 0;
-        for (const auto& [task, group] : WalkEveryTask(*current)) {
-            ASSERT_NE(group, nullptr);
-            EXPECT_EQ(std::count(gone.begin(), gone.end(), group->GetObjectID()), 0);
-            ++kept;
+        int naming = 0;
+        const int32_t taskClass = ScenTask::StaticClassNumber();
+        for (int32_t id : taskIds) {
+            auto* task = dynamic_cast<ScenTask*>(current->GetObject(taskClass, id));
+            ASSERT_NE(task, nullptr);
+            const int32_t named = task->GetFormationSubGroupRef().GetStoredObjectID();
+            EXPECT_EQ(std::count(gone.begin(), gone.end(), named), 0) << id;
+            naming += named != -1;
         }
-        EXPECT_EQ(kept, 4);
+        EXPECT_EQ(naming, 4);
     }
     std::remove(path.c_str());
 }
