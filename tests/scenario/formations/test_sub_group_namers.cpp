@@ -96,8 +96,9 @@ protected:
 };
 
 // Random runs of sub-groups set, cleared and moved on tasks, tasks made and
-// removed, sub-groups removed under their tasks, formations reset, and saves
-// and reloads (which leave every task stored but not in memory) between them.
+// removed, sub-groups removed under their tasks, formations reset, saves and
+// reloads (which leave every task stored but not in memory) and index
+// rebuilds between them.
 TEST_F(SubGroupNamersTest, IndexFindsTheTasksOfTheWalkInItsOrder)
 {
     const std::string path = ::testing::TempDir() + "sub-group-namers.hbs";
@@ -116,7 +117,7 @@ TEST_F(SubGroupNamersTest, IndexFindsTheTasksOfTheWalkInItsOrder)
         int known = 0;
         int walked = 0;
         for (int step = 0; step < 400; ++step) {
-            switch (std::uniform_int_distribution<int>(0, 11)(random)) {
+            switch (std::uniform_int_distribution<int>(0, 12)(random)) {
             case 0:
             case 1:
                 taskIds.push_back(ScenTask::Create(*current)->GetObjectID());
@@ -163,6 +164,11 @@ TEST_F(SubGroupNamersTest, IndexFindsTheTasksOfTheWalkInItsOrder)
                     for (int i = 0; i < 3; ++i)
                         AnyTask(random);
                 }
+                break;
+            case 10:
+                // What was removed since the last save is stored again.
+                if (current->IsOpen() && random() % 4 == 0)
+                    current->RebuildIndex();
                 break;
             default:
                 break;
