@@ -113,7 +113,8 @@ public:
     bool NamesNoFormationSubGroup() const { return m_formationSubGroup.IsNull(); }
     // Fills the list of each sub-group of namedBy with the tasks of database
     // whose GetFormationSubGroup is that sub-group, in key order: those a walk of
-    // its task entries finds, loading the ones not in memory.
+    // its task entries finds, loading the ones not in memory. Once every task
+    // entry is in memory it follows only the references of those tasks.
     using NamersBySubGroup = std::map<const ScenFormationSubGroup*, std::vector<ScenTask*>>;
     static void FindNamersOfSubGroups(CPodDatabase& database, NamersBySubGroup& namedBy);
     // Whether FindNamersOfSubGroups answers database from its index, without a walk.
@@ -554,7 +555,7 @@ public:
 
 private:
     void AssignType(int32_t type);
-    // Lists the task under its sub-group reference's database, or under none.
+    // Lists the task under the entry its sub-group reference names, or under none.
     void ListUnderSubGroupEntry();
     using EventsByTask = std::map<int32_t, std::vector<ScenEvent*>>;
     void RepairAfterLoad(ScenScenario& scenario, const EventsByTask& abandons, const EventsByTask& completes);
