@@ -79,6 +79,11 @@ void CPodDatabase::NewObjectStamp()
         classStamp.store(stamp, std::memory_order_relaxed);
 }
 
+void CPodDatabase::NewStoredEpoch()
+{
+    m_storedEpoch = g_lastObjectStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void CPodDatabase::NewObjectStamp(int32_t classNumber)
 {
     if (!ClassInRange(classNumber)) {
@@ -288,6 +293,7 @@ bool CPodDatabase::Close()
     }
     dropped.resize(taken);
     NewObjectStamp();
+    NewStoredEpoch();
     for (CPodPersistent* object : dropped) {
         // An object that outlives the close keeps its database pointer, but never
         // tells this database of a change again.
@@ -575,6 +581,7 @@ bool CPodDatabase::LoadIndex()
     if (m_indexLoaded)
         return true;
     m_indexLoaded = true;
+    NewStoredEpoch();
     if (!m_file.IsOpen())
         return true;
     const bool loaded =
@@ -590,6 +597,7 @@ bool CPodDatabase::LoadIndex()
 
 bool CPodDatabase::RebuildIndex()
 {
+    NewStoredEpoch();
     m_indexLoaded = true;
     m_indexRecordKnown = false;
     const int32_t count = m_lastNode + 1;
@@ -886,6 +894,7 @@ CPodPersistent* CPodDatabase::LoadEntry(CPodDatabaseEntry& loading, int32_t clas
         m_readNext = readBefore;
         entry->object.Reset();
         NewObjectStamp(classNumber);
+        NewStoredEpoch();
         throw;
     }
     m_readNext = readBefore;
@@ -899,6 +908,7 @@ CPodPersistent* CPodDatabase::LoadEntry(CPodDatabaseEntry& loading, int32_t clas
         object->SetChangeNoted(true);
         entry->object.Reset();
         NewObjectStamp(classNumber);
+        NewStoredEpoch();
         return nullptr;
     }
     return object.Get();
@@ -1403,6 +1413,7 @@ std::vector<CPodDatabase::Candidate> CPodDatabase::Resolve(const std::vector<Key
 
 void CPodDatabase::RestoreSnapshot(SaveSnapshot& snap, const std::vector<Candidate>& candidates)
 {
+    NewStoredEpoch();
     m_file.GetHeader() = snap.header;
     m_toFree = std::move(snap.toFree);
     m_freeHead = snap.freeHead;

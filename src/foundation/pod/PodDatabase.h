@@ -190,6 +190,12 @@ public:
         return m_classStamps[slot].load(std::memory_order_relaxed);
     }
 
+    // Moves whenever an entry may come to be stored but not in memory (an index
+    // read or rebuilt, a failed load, a close, a save undone): while it stays the
+    // same, no entry that held its object or was empty has come to need a load.
+    // Unique across databases, as the object stamps are.
+    uint64_t GetStoredEpoch() const { return m_storedEpoch; }
+
 private:
     friend class CPodObjectHandle;
     friend class CPodEntryIterator;
@@ -251,6 +257,7 @@ private:
     // For the whole database, or for the entries of one class.
     void NewObjectStamp();
     void NewObjectStamp(int32_t classNumber);
+    void NewStoredEpoch();
     // The database owns its objects: on closing, those held only among themselves
     // let go of each other (see PodCycleBreaker.h). Gives the entries' objects, in
     // index order.
@@ -308,6 +315,7 @@ private:
     // slot alone answers: every new stamp is above every older one.
     std::atomic<uint64_t> m_objectStamp{0};
     std::array<std::atomic<uint64_t>, CPodClassRegistry::kMax - CPodClassRegistry::kMin + 1> m_classStamps{};
+    uint64_t m_storedEpoch = 0;
 };
 
 // Walks the index: classes in ascending number, entries in ascending object id.

@@ -195,36 +195,14 @@ void ScenForceFormation::DeleteSubGroupList(const std::vector<ScenFormationSubGr
 {
     if (groups.empty())
         return;
-    // One walk over the database's tasks finds every task that names one of the
-    // sub-groups, in cursor order. Nothing below ever gives a task a sub-group,
-    // so these are all the tasks that can still name one when its turn comes.
-    std::map<const ScenFormationSubGroup*, std::vector<ScenTask*>> namedBy;
+    // The tasks that name the sub-groups, each in key order. Nothing below ever
+    // gives a task a sub-group, so these are all the tasks that can still name
+    // one when its turn comes.
+    ScenTask::NamersBySubGroup namedBy;
     for (ScenFormationSubGroup* group : groups)
         namedBy[group];
-    CPodDatabase* database = groups.front()->GetDatabase();
-    const int32_t taskClass = ScenTask::StaticClassNumber();
-    // The index's task entries in key order, as a class cursor gives them but
-    // without its search for the next key at every step: loading an object
-    // only adds entries, and a live entry is never erased.
-    CPodEntryMap* entries = database && database->LoadIndex() ? database->GetClassMap(taskClass) : nullptr;
-    if (entries) {
-        for (auto it = entries->begin(); it != entries->end(); ++it) {
-            if (it->second.IsEmpty())
-                continue;
-            CPodPersistent* object = it->second.object ? it->second.object.Get() : database->GetObject(taskClass, it->first);
-            if (!object)
-                continue;
-            // No class derives from a task: the exact type needs no search.
-            ScenTask* task =
-                typeid(*object) == typeid(ScenTask) ? static_cast<ScenTask*>(object) : dynamic_cast<ScenTask*>(object);
-            // Most tasks name no sub-group: that needs neither a look-up nor a search.
-            if (!task || task->NamesNoFormationSubGroup())
-                continue;
-            auto found = namedBy.find(task->GetFormationSubGroup());
-            if (found != namedBy.end())
-                found->second.push_back(task);
-        }
-    }
+    if (CPodDatabase* database = groups.front()->GetDatabase())
+        ScenTask::FindNamersOfSubGroups(*database, namedBy);
     for (ScenFormationSubGroup* group : groups) {
         const std::vector<ScenTask*>& tasks = namedBy[group];
         if (detachPlans) {

@@ -44,28 +44,10 @@ void ScenFormationSubGroup::Serialise(CPodArchive& archive)
 
 void ScenFormationSubGroup::Delete()
 {
-    std::vector<ScenTask*> tasks;
-    if (CPodDatabase* database = GetDatabase()) {
-        // The index's task entries in key order, as a class cursor gives them
-        // but without its search for the next key and its cast at every step:
-        // loading an object only adds entries, and a live entry is never erased.
-        database->LoadIndex();
-        const int32_t taskClass = ScenTask::StaticClassNumber();
-        if (CPodEntryMap* entries = database->GetClassMap(taskClass)) {
-            for (auto it = entries->begin(); it != entries->end(); ++it) {
-                if (it->second.IsEmpty())
-                    continue;
-                CPodPersistent* object =
-                    it->second.object ? it->second.object.Get() : database->GetObject(taskClass, it->first);
-                // No class derives from a task: the exact type needs no search.
-                ScenTask* task = object && typeid(*object) == typeid(ScenTask) ? static_cast<ScenTask*>(object)
-                                                                                : dynamic_cast<ScenTask*>(object);
-                if (task && !task->NamesNoFormationSubGroup() && task->GetFormationSubGroup() == this)
-                    tasks.push_back(task);
-            }
-        }
-    }
-    DeleteNamedBy(tasks);
+    ScenTask::NamersBySubGroup namedBy{{this, {}}};
+    if (CPodDatabase* database = GetDatabase())
+        ScenTask::FindNamersOfSubGroups(*database, namedBy);
+    DeleteNamedBy(namedBy.begin()->second);
 }
 
 void ScenFormationSubGroup::DeleteNamedBy(const std::vector<ScenTask*>& tasks)

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "ai/intel/ScenRoute.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "scenario/model/ScenTaskAnalysis.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
+#include "foundation/pod/PodDatabase.h"
+#include "scenario/formations/ScenFormationSubGroup.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/units/ForceGroupValues.h"
@@ -91,6 +98,49 @@ namespace {
 // game's changes only move it more often.
 std::atomic<uint32_t> g_onCallSupportRevision{0};
 
+// The tasks whose sub-group reference is resolved, by the entry it names, so
+// that the tasks naming a sub-group are found without a walk of every task:
+// only a resolved reference answers a sub-group, the object of its entry.
+// Inputs: the reference's handle, which changes only where it is set or loaded
+// (SetFormationSubGroup, Serialise: both relist the task); the task's life (it
+// leaves when it goes); the entries (a handle holds its entry, so a listed
+// entry is never erased, and the object it answers is read from it when asked);
+// and which object each task entry holds (a listed task its database's index
+// no longer holds is told apart by the index itself). What the lists cannot
+// know is a stored task entry not yet loaded: they answer for a database only
+// after a walk found all of its task entries in memory, while the database's
+// stored epoch stays the one of that walk.
+struct SubGroupNamers {
+    std::unordered_map<const CPodDatabaseEntry*, std::vector<ScenTask*>> byEntry;
+    // The stored epoch of each database's last walk that found every task entry
+    // in memory.
+    std::unordered_map<const CPodDatabase*, uint64_t> completeAt;
+};
+
+// Games run on several threads: every use of the lists holds the lock.
+std::mutex& SubGroupNamersLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+SubGroupNamers& TheSubGroupNamers()
+{
+    static auto* namers = new SubGroupNamers;
+    return *namers;
+}
+
+void Unlist(SubGroupNamers& namers, const CPodDatabaseEntry* entry, const ScenTask* task)
+{
+    auto found = namers.byEntry.find(entry);
+    if (found == namers.byEntry.end())
+        return;
+    std::vector<ScenTask*>& tasks = found->second;
+    tasks.erase(std::find(tasks.begin(), tasks.end(), task));
+    if (tasks.empty())
+        namers.byEntry.erase(found);
+}
+
 } // namespace
 
 ScenTask::ScenTask() : m_route(std::make_unique<ScenRoute>(this)) {}
@@ -99,6 +149,103 @@ ScenTask::~ScenTask()
 {
     if (m_type == kTaskOnCallSupport)
         NoteOnCallSupportChange();
+    if (m_subGroupListedUnder) {
+        std::lock_guard<std::mutex> guard(SubGroupNamersLock());
+        Unlist(TheSubGroupNamers(), m_subGroupListedUnder, this);
+    }
+}
+
+void ScenTask::ListUnderSubGroupEntry()
+{
+    const CPodObjectHandle& handle = m_formationSubGroup.GetHandle();
+    const CPodDatabaseEntry* entry = handle.IsResolved() ? handle.GetEntry() : nullptr;
+    if (entry == m_subGroupListedUnder)
+        return;
+    std::lock_guard<std::mutex> guard(SubGroupNamersLock());
+    SubGroupNamers& namers = TheSubGroupNamers();
+    if (m_subGroupListedUnder)
+        Unlist(namers, m_subGroupListedUnder, this);
+    if (entry)
+        namers.byEntry[entry].push_back(this);
+    m_subGroupListedUnder = entry;
+}
+
+bool ScenTask::KnowsNamersOfSubGroups(CPodDatabase& database)
+{
+    std::lock_guard<std::mutex> guard(SubGroupNamersLock());
+    const auto& completeAt = TheSubGroupNamers().completeAt;
+    const auto found = completeAt.find(&database);
+    return found != completeAt.end() && found->second == database.GetStoredEpoch();
+}
+
+void ScenTask::FindNamersOfSubGroups(CPodDatabase& database, NamersBySubGroup& namedBy)
+{
+    if (namedBy.empty() || !database.LoadIndex())
+        return;
+    const int32_t taskClass = StaticClassNumber();
+    CPodEntryMap* entries = database.GetClassMap(taskClass);
+    if (!entries)
+        return;
+    if (KnowsNamersOfSubGroups(database)) {
+        std::vector<std::pair<int32_t, ScenTask*>> listed;
+        for (auto& [group, tasks] : namedBy) {
+            // The entry that holds the sub-group; none: no reference answers it.
+            CPodDatabase* groupDatabase = group ? group->GetDatabase() : nullptr;
+            CPodEntryMap* groupEntries = groupDatabase ? groupDatabase->GetClassMap(group->GetClassNumber()) : nullptr;
+            if (!groupEntries)
+                continue;
+            const auto groupEntry = groupEntries->find(group->GetObjectID());
+            if (groupEntry == groupEntries->end() || groupEntry->second.object.Get() != group)
+                continue;
+            listed.clear();
+            {
+                std::lock_guard<std::mutex> guard(SubGroupNamersLock());
+                const auto& byEntry = TheSubGroupNamers().byEntry;
+                const auto found = byEntry.find(&groupEntry->second);
+                if (found == byEntry.end())
+                    continue;
+                for (ScenTask* task : found->second) {
+                    // Only the object its entry holds is one the walk would meet.
+                    const int32_t id = task->GetObjectID();
+                    const auto entry = entries->find(id);
+                    if (entry != entries->end() && entry->second.object.Get() == task)
+                        listed.emplace_back(id, task);
+                }
+            }
+            std::sort(listed.begin(), listed.end());
+            for (const auto& [id, task] : listed)
+                if (task->GetFormationSubGroup() == group)
+                    tasks.push_back(task);
+        }
+        return;
+    }
+    // The index's task entries in key order, as a class cursor gives them but
+    // without its search for the next key at every step: loading an object
+    // only adds entries, and a live entry is never erased.
+    const uint64_t epoch = database.GetStoredEpoch();
+    bool allInMemory = true;
+    for (auto it = entries->begin(); it != entries->end(); ++it) {
+        if (it->second.IsEmpty())
+            continue;
+        CPodPersistent* object = it->second.object ? it->second.object.Get() : database.GetObject(taskClass, it->first);
+        if (!object) {
+            allInMemory = false;
+            continue;
+        }
+        // No class derives from a task: the exact type needs no search.
+        ScenTask* task =
+            typeid(*object) == typeid(ScenTask) ? static_cast<ScenTask*>(object) : dynamic_cast<ScenTask*>(object);
+        // Most tasks name no sub-group: that needs neither a look-up nor a search.
+        if (!task || task->NamesNoFormationSubGroup())
+            continue;
+        auto found = namedBy.find(task->GetFormationSubGroup());
+        if (found != namedBy.end())
+            found->second.push_back(task);
+    }
+    if (allInMemory && database.GetStoredEpoch() == epoch) {
+        std::lock_guard<std::mutex> guard(SubGroupNamersLock());
+        TheSubGroupNamers().completeAt[&database] = epoch;
+    }
 }
 
 uint32_t ScenTask::GetOnCallSupportRevision() { return g_onCallSupportRevision.load(std::memory_order_relaxed); }
@@ -205,6 +352,7 @@ void ScenTask::Serialise(CPodArchive& archive)
     archive.TransferObject(m_formation);
     TransferByte(archive, m_formationType);
     archive.TransferObject(m_formationSubGroup);
+    ListUnderSubGroupEntry();
     archive.Transfer(m_formationMove);
     archive.Transfer(m_frontage);
     archive.Transfer(m_depth);

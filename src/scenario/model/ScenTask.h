@@ -29,6 +29,7 @@ class ScenEvent;
 class ScenForceFormation;
 class ScenForceGroup;
 class ScenFormationSubGroup;
+struct CPodDatabaseEntry;
 class ScenMissionPlan;
 class ScenRealForce;
 class ScenReceiveOrdersEvent;
@@ -107,8 +108,17 @@ public:
     const CPodIDPtr<ScenForceFormation>& GetFormationRef() const { return m_formation; }
     int GetFormationType() const { return m_formationType; }
     ScenFormationSubGroup* GetFormationSubGroup() const;
+    const CPodIDPtr<ScenFormationSubGroup>& GetFormationSubGroupRef() const { return m_formationSubGroup; }
     // The reference is null, so GetFormationSubGroup answers null; never loads.
     bool NamesNoFormationSubGroup() const { return m_formationSubGroup.IsNull(); }
+    // Fills the list of each sub-group of namedBy with the tasks of database
+    // whose GetFormationSubGroup is that sub-group, in key order: those a walk of
+    // its task entries finds, loading the ones not in memory. Once every task
+    // entry is in memory it follows only the references of those tasks.
+    using NamersBySubGroup = std::map<const ScenFormationSubGroup*, std::vector<ScenTask*>>;
+    static void FindNamersOfSubGroups(CPodDatabase& database, NamersBySubGroup& namedBy);
+    // Whether FindNamersOfSubGroups answers database from its index, without a walk.
+    static bool KnowsNamersOfSubGroups(CPodDatabase& database);
     bool IsFormationMove() const { return m_formationMove; }
     int GetFrontage() const { return m_frontage; }
     int GetDepth() const { return m_depth; }
@@ -545,6 +555,8 @@ public:
 
 private:
     void AssignType(int32_t type);
+    // Lists the task under the entry its sub-group reference names, or under none.
+    void ListUnderSubGroupEntry();
     using EventsByTask = std::map<int32_t, std::vector<ScenEvent*>>;
     void RepairAfterLoad(ScenScenario& scenario, const EventsByTask& abandons, const EventsByTask& completes);
     void RepairCrossingPoint(ScenScenario& scenario);
@@ -590,6 +602,9 @@ private:
     CPodIDPtr<ScenForceFormation> m_formation;
     int32_t m_formationType = 11;
     CPodIDPtr<ScenFormationSubGroup> m_formationSubGroup;
+    // The entry whose namers list the task: that of its sub-group reference
+    // while it is resolved, else none.
+    const CPodDatabaseEntry* m_subGroupListedUnder = nullptr;
     bool m_formationMove = false;
     int32_t m_frontage = 0;
     int32_t m_depth = 0;

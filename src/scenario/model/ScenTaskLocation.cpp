@@ -308,6 +308,7 @@ void ScenTask::SetFormationSubGroup(ScenFormationSubGroup* subGroup)
     else if (m_formationSubGroup.IsNull())
         m_formationMove = false;
     m_formationSubGroup.Set(subGroup);
+    ListUnderSubGroupEntry();
     SetChanged();
 }
 
