@@ -128,9 +128,9 @@ private:
         bool Matches(const Key& key, const Exposure& exposure) const;
         void Assign(const Key& key, const Exposure& exposure);
     };
-    // The searches of a few groups take turns: four sets keep most of
-    // their repeats.
-    static constexpr int kExposedSets = 4;
+    // One: four measured no quicker, and each set holds entries for the
+    // whole table.
+    static constexpr int kExposedSets = 1;
 
     MapLayerCellIndex m_exposureCells;
     MapLayerCellIndex m_controlCells;
