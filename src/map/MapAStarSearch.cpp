@@ -238,13 +238,30 @@ void MapAStarSearchParams::PrepareStepCosts()
     key.coverIndex = m_coverIndex;
     key.columns = m_table->GetColumns();
     // The caller may refill its exposure, control and slowdown arrays in
-    // place between requests: times read from them serve one search only.
-    // Layers that add no exposure anywhere, looked at afresh for each
-    // search, leave the times those of a search without them.
+    // place between requests: times read from a slowdown table serve one
+    // search only, and times under exposure are kept beside a copy of the
+    // layers they read. Layers that add no exposure anywhere, looked at
+    // afresh for each search, leave the times those of a search without them.
     const bool shareable = !m_request->GetCellSlowdownTable() &&
                            (!m_request->GetExposureLayer() || m_request->HasNoExposure());
     m_stepCosts = &m_table->GetStepCostTable();
-    m_stepCosts->Prepare(m_table->GetCellCount(), key, shareable);
+    MapRouteRequest::ExposureTerms terms;
+    if (!shareable && !m_request->GetCellSlowdownTable() && m_request->GetExposureTerms(terms)) {
+        MapStepCostTable::Exposure exposure;
+        exposure.layer = m_request->GetExposureLayer();
+        exposure.width = m_request->GetLayerWidth();
+        exposure.height = m_request->GetLayerHeight();
+        exposure.cellSize = m_request->GetLayerCellSize();
+        exposure.control = m_request->GetControlLayer();
+        exposure.controlWidth = m_request->GetControlWidth();
+        exposure.controlHeight = m_request->GetControlHeight();
+        exposure.controlCellSize = m_request->GetControlCellSize();
+        exposure.tableCellSize = m_table->GetCellSize();
+        exposure.terms = terms;
+        m_stepCosts->PrepareExposed(m_table->GetCellCount(), key, exposure);
+    } else {
+        m_stepCosts->Prepare(m_table->GetCellCount(), key, shareable);
+    }
     PrepareCellSpeeds();
 }
 

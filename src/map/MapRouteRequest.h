@@ -58,6 +58,15 @@ public:
     // True only when GetExposureAt answers 0 for every pair of indices, as
     // the layers stand now; false when that is not known.
     virtual bool HasNoExposure() const { return false; }
+    // The two numbers that, with the two layers' contents and sizes, are
+    // all that GetExposureAt and GetSearchSpeedPercent read; false when
+    // they read anything else.
+    struct ExposureTerms {
+        int32_t ownStrength = 0;
+        int32_t controlPenalty = 0;
+        friend bool operator==(const ExposureTerms&, const ExposureTerms&) = default;
+    };
+    virtual bool GetExposureTerms(ExposureTerms&) const { return false; }
 
     // Percent slowdown per terrain cell, on the terrain table's cells; or null.
     virtual const uint32_t* GetCellSlowdownTable() const = 0;

@@ -62,6 +62,7 @@ public:
     }
     int GetSearchSpeedPercent(int exposure) const override { return m_whole.GetSearchSpeedPercent(exposure); }
     bool HasNoExposure() const override { return m_whole.HasNoExposure(); }
+    bool GetExposureTerms(ExposureTerms& terms) const override { return m_whole.GetExposureTerms(terms); }
     const uint32_t* GetCellSlowdownTable() const override { return m_whole.GetCellSlowdownTable(); }
     const std::vector<RouteExclusion>& GetExcludedPoints() const override { return m_whole.GetExcludedPoints(); }
     Map* GetMap() const override { return m_whole.GetMap(); }

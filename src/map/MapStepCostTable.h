@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "map/MapRouteRequest.h"
+
 // Which cell of a layer laid over the terrain table, from the same origin
 // and row by row, holds each terrain cell: a table by column and one by
 // row, so that a step's cost needs no division.
@@ -67,12 +69,31 @@ public:
 
     // Serves the next search. The entries filled before stay valid only when
     // both searches may share them and their keys are equal; a search whose
-    // times also depend on arrays the caller may change in place (exposure,
-    // control, slowdown) never shares. Such a search fills entries of its
-    // own, and the shared entries of the last two keys are kept apart, so
+    // times also depend on arrays the caller may change in place never
+    // shares here (one under exposure may share through PrepareExposed).
+    // Such a search fills entries of its own, and the shared entries of the last two keys are kept apart, so
     // that a plain search and a covered one, or a one-off search, in turn
     // leave each other's times standing.
     void Prepare(int cells, const Key& key, bool shareable);
+
+    // All that the times of a search under exposure read besides the key:
+    // the layers' contents and geometry and the request's exposure terms.
+    struct Exposure {
+        const uint16_t* layer = nullptr;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t cellSize = 0;
+        const uint8_t* control = nullptr;
+        int32_t controlWidth = 0;
+        int32_t controlHeight = 0;
+        int32_t controlCellSize = 0;
+        int32_t tableCellSize = 0;
+        MapRouteRequest::ExposureTerms terms;
+    };
+    // Serves a search under exposure. Its times are kept with a copy of the
+    // layers, so that the next search with equal key, terms and layer
+    // contents (refilled in place or not) starts from them.
+    void PrepareExposed(int cells, const Key& key, const Exposure& exposure);
 
     // An entry of the search prepared last is filled when it carries the
     // stamp.
@@ -97,10 +118,26 @@ private:
     };
     static constexpr int kSharedSets = 2;
 
+    // The inputs an exposed set's times were costed from, by value.
+    struct ExposedInputs {
+        Key key;
+        Exposure geometry;  // its layer pointers null
+        bool hasControl = false;
+        std::vector<uint16_t> layer;
+        std::vector<uint8_t> control;
+        bool Matches(const Key& key, const Exposure& exposure) const;
+        void Assign(const Key& key, const Exposure& exposure);
+    };
+    // One: four measured no quicker, and each set holds entries for the
+    // whole table.
+    static constexpr int kExposedSets = 1;
+
     MapLayerCellIndex m_exposureCells;
     MapLayerCellIndex m_controlCells;
     Entries m_shared[kSharedSets];
     Entries m_oneOff;
+    Entries m_exposed[kExposedSets];
+    ExposedInputs m_exposedInputs[kExposedSets];
     Entries* m_active = &m_shared[0];
     uint64_t m_uses = 0;
 };

@@ -66,6 +66,12 @@ public:
         }
         return true;
     }
+    bool GetExposureTerms(ExposureTerms& terms) const override
+    {
+        terms.ownStrength = ownStrength;
+        terms.controlPenalty = controlPenalty;
+        return true;
+    }
     int GetSearchSpeedPercent(int value) const override
     {
         if (value == 0) {

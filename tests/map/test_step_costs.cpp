@@ -373,6 +373,69 @@ TEST_F(StepCostTest, OneOffSearchesBetweenPlainOnesKeepTheSharedTimesValid)
     EXPECT_GT(reached, 60);
 }
 
+// Searches under exposure keep their times beside a copy of the layers they
+// read. Between them the layers are refilled in place (alike or with one
+// value changed), the strength, penalty, geometry, cover and tables change,
+// and plain searches come between: every search must cost its steps as
+// afresh, and one repeated with nothing changed starts from the times kept.
+TEST_F(StepCostTest, ExposedSearchesShareOnlyWhileTheirLayersStayAlike)
+{
+    MapStepCostTable& table = m.Table().GetStepCostTable();
+    FillLayers();
+    Request exposed = OneLeg(m.map, foot, PassablePoint(*foot), PassablePoint(*foot));
+    exposed.SetExposureLayer(threat.data(), 12, 10, 300);
+    exposed.SetControlLayer(control.data(), 9, 7, 400);
+    exposed.SetControlPenalty(1200);
+    exposed.SetOwnStrength(700);
+    int kept = 0;
+    for (int step = 0; step < 200; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        switch (rng() % 12) {
+        case 0: FillLayers(); break;
+        case 1: threat[rng() % threat.size()] ^= uint16_t(1 + rng() % 512); break;
+        case 2: control[rng() % control.size()] = uint8_t(rng() % 6); break;
+        case 3: exposed.SetOwnStrength(int(rng() % 2000)); break;
+        case 4: exposed.SetControlPenalty(int(rng() % 3000)); break;
+        case 5:
+            exposed.SetExposureLayer(threat.data(), rng() % 2 ? 12 : 10, rng() % 2 ? 10 : 12, rng() % 2 ? 300 : 250);
+            break;
+        case 6:
+            exposed.SetControlLayer(rng() % 4 ? control.data() : nullptr, rng() % 2 ? 9 : 7, rng() % 2 ? 7 : 9, 400);
+            break;
+        case 7:
+            exposed.SetOccupancyOption(int(rng() % 2));
+            exposed.SetOccupancyKind(int(rng() % 4));
+            break;
+        case 8: Refill(*exposed.GetMainLegGrid()); break;
+        case 9: {
+            const int c0 = int(rng() % (kColumns - 6));
+            const int r0 = int(rng() % (kRows - 6));
+            m.PutRect(c0, r0, c0 + 5, r0 + 5, rng() % 2 ? TerrainCode::kWoods : TerrainCode::kGround);
+            break;
+        }
+        case 10: exposed.SetMainLegGrid(rng() % 2 ? motorised.Get() : foot.Get()); break;
+        default: Compare<MapAStarSearchParams>(OneLeg(m.map, foot, AnyPoint(), AnyPoint())); break;
+        }
+        MapMovementTable& grid = *exposed.GetMainLegGrid();
+        exposed.SetStartPoint(PassablePoint(grid));
+        exposed.SetStartJoinPoint(exposed.GetStartPoint());
+        exposed.SetEndPoint(PassablePoint(grid));
+        exposed.SetEndJoinPoint(exposed.GetEndPoint());
+        Compare<MapAStarSearchParams>(exposed);
+        if (exposed.HasNoExposure())
+            continue;
+        // Another leg with nothing else changed starts from the kept times.
+        const uint32_t stamp = table.GetStamp();
+        exposed.SetEndPoint(PassablePoint(grid));
+        exposed.SetEndJoinPoint(exposed.GetEndPoint());
+        Compare<MapAStarSearchParams>(exposed);
+        EXPECT_EQ(table.GetStamp(), stamp);
+        kept += table.GetStamp() == stamp ? 1 : 0;
+    }
+    EXPECT_GT(kept, 50);
+    EXPECT_GT(reached, 100);
+}
+
 // Layers of other cell sizes than the table's, narrower or wider, shorter or
 // taller than it, their contents refilled and their geometry changed or kept
 // between searches: the lookups kept from one search to the next must follow.

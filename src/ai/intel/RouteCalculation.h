@@ -149,6 +149,12 @@ public:
     // Every exposure-layer value is 0 and no control value draws a share of
     // the penalty.
     bool HasNoExposure() const override;
+    bool GetExposureTerms(ExposureTerms& terms) const override
+    {
+        terms.ownStrength = m_ownStrength;
+        terms.controlPenalty = m_controlPenalty;
+        return true;
+    }
     // Own strength / exposure below 5.0 (0.2 with the low threshold).
     bool IsSignificantExposure(int exposure) const;
     // The factor by which a weighted exposure slows the force (0.5 to 0.9).
