@@ -69,6 +69,7 @@ void Win32ThreadEvent::Set()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_set = true;
+        m_signalled.store(true, std::memory_order_release);
     }
     m_signal.notify_one();
 }
@@ -82,6 +83,7 @@ bool Win32ThreadEvent::Wait(std::uint32_t timeoutMs)
     else if (!m_signal.wait_for(lock, std::chrono::milliseconds(timeoutMs), signalled))
         return false;
     m_set = false;
+    m_signalled.store(false, std::memory_order_relaxed);
     return true;
 }
 

@@ -3,9 +3,20 @@
 #include "platform/message.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 
 namespace {
+
+// How long a waiter for the deliveries stays awake before it sleeps.
+constexpr int kDrainSpinMicros = 500;
+
+inline void SpinPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 // Guards every observer's subject list and enabled flag. Never destroyed, so
 // that observers outliving the program's statics can still detach.
@@ -370,6 +381,13 @@ bool ZRDeferredNotifications::Wait(std::uint32_t timeoutMs)
         if (drained())
             return true;
     }
+    // The delivering thread usually answers within a fraction of a
+    // millisecond: waiting that long awake spares the waiter a wake-up, which
+    // can cost more than the delivery itself.
+    const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(kDrainSpinMicros);
+    while (!q.drained.IsSignalled() && std::chrono::steady_clock::now() < spinUntil)
+        for (int i = 0; i < 64; ++i)
+            SpinPause();
     if (!q.drained.Wait(timeoutMs)) {
         // Nothing taken out: the wake-up may have been lost, send another.
         PostWake();
