@@ -68,8 +68,7 @@ void Win32ThreadEvent::Set()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_set = true;
-        m_signalled.store(true, std::memory_order_release);
+        m_set.store(true, std::memory_order_release);
     }
     m_signal.notify_one();
 }
@@ -77,13 +76,12 @@ void Win32ThreadEvent::Set()
 bool Win32ThreadEvent::Wait(std::uint32_t timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    auto signalled = [&] { return m_set; };
+    auto signalled = [&] { return m_set.load(std::memory_order_relaxed); };
     if (timeoutMs == kThreadWaitForever)
         m_signal.wait(lock, signalled);
     else if (!m_signal.wait_for(lock, std::chrono::milliseconds(timeoutMs), signalled))
         return false;
-    m_set = false;
-    m_signalled.store(false, std::memory_order_relaxed);
+    m_set.store(false, std::memory_order_relaxed);
     return true;
 }
 

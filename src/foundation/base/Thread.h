@@ -54,14 +54,13 @@ public:
     // True when the event was signalled within the timeout; it is then reset.
     bool Wait(std::uint32_t timeoutMs);
     // Whether it is signalled now, without taking the lock or resetting it.
-    bool IsSignalled() const { return m_signalled.load(std::memory_order_acquire); }
+    bool IsSignalled() const { return m_set.load(std::memory_order_acquire); }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_signal;
-    bool m_set = false;
-    // m_set as last written under the lock, for IsSignalled.
-    std::atomic<bool> m_signalled{false};
+    // Written under the lock; atomic so that IsSignalled may read it without.
+    std::atomic<bool> m_set{false};
 };
 
 class ThreadEvent : public Win32ThreadEvent {
